@@ -1,0 +1,61 @@
+// The arena, the bug's state record and its energy.
+#pragma once
+
+#include <cstdint>
+
+namespace bug {
+
+inline constexpr int kMaxPatches = 3;
+inline constexpr int kMaxBlocks = 9;
+inline constexpr int kArenaRight = 956;   // wall at x = 956
+inline constexpr int kArenaBottom = 902;  // wall at y = 902
+inline constexpr int kBlockWidth = 200;
+inline constexpr int kBlockHeight = 100;
+
+struct FoodPatch {
+  int16_t x;     // arena units, patch centre
+  int16_t y;
+  int16_t size;  // amount of food
+};
+
+struct Block {
+  int16_t x;  // arena units, left edge
+  int16_t y;  // top edge
+};
+
+// Legs 0..5 are L1, L2, L3, R1, R2, R3; antennae and rear tips 0 = left, 1 = right.
+struct BugState {
+  float x;        // arena units
+  float y;
+  float heading;  // radians, [0, 2pi); faces (-sin h, cos h)
+  int16_t footDown[6];
+  float footX[6];
+  float footY[6];
+  int16_t antennaTipX[2];
+  int16_t antennaTipY[2];
+  int16_t rearTipX[2];
+  int16_t rearTipY[2];
+  int16_t mouthX;
+  int16_t mouthY;
+  int16_t mouthState;
+};
+
+struct World {
+  BugState bug{};
+  BugState drawnBug{};  // the bug as last drawn; feeding reads its mouth state
+  float energy = 999.0f;
+  FoodPatch foodPatches[kMaxPatches]{};
+  int16_t patchCount = 0;
+  Block blocks[kMaxBlocks]{};
+  int16_t blockCount = 0;
+  float drawnPatchRadius[kMaxPatches]{};  // radius each patch was last drawn with
+};
+
+inline World startWorld() {
+  World world;
+  world.bug.x = 500.0f;
+  world.bug.y = 500.0f;
+  return world;
+}
+
+}  // namespace bug
