@@ -51,14 +51,22 @@ struct Platform {
 
 // Waits for a key, removes it from the buffer and returns its code.
 uint16_t readKey(Platform& platform);
-// Returns the waiting key without removing it, or 0 when none waits.
+// Returns the waiting key without removing it, or 0 when none waits. Cheap
+// enough to call after every simulation tick.
 uint16_t testKey(Platform& platform);
-// Returns after the given time.
+// Waits until a key is available and returns it without removing it (a
+// blocking testKey: no busy polling, and the headless backend throws
+// ScriptExhausted instead of waiting forever).
+uint16_t waitKey(Platform& platform);
+// Shows what was drawn (at most once per display refresh) and returns after
+// the given time.
 void delay(Platform& platform, int milliseconds);
 // Enters 640 x 350 graphics mode (clears the frame, resets the graphics
 // state); returns 0 for success or an error code for graphicsErrorMessage.
 int enterGraphicsMode(Platform& platform);
 const char* graphicsErrorMessage(int code);
+// Result code of a display that cannot show graphics.
+inline constexpr int kGraphicsNotDetected = -2;
 // Back to the text console.
 void leaveGraphicsMode(Platform& platform);
 

@@ -16,7 +16,8 @@ struct Printer {
 
 Printer openPrinter();
 // Formatted text, bytes passed unchanged ("\n" stays a single line feed).
-void printFormatted(Printer& printer, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void printFormatted(Printer& printer, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 // Flushes and closes; returns false when the output could not be completed.
 bool closePrinter(Printer& printer);
 

@@ -1,0 +1,215 @@
+#include "platform/graphics.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "platform/fonts.h"
+
+namespace platform {
+
+namespace {
+
+constexpr uint8_t kColourMask = 0x0F;
+
+// Vertical radius of a circle per unit of horizontal radius: the pixel
+// aspect of a 640 x 350 picture shown at 4:3.
+constexpr double kCircleAspect = 0.729927;
+constexpr int kMaxCircleRadius = 30000;
+
+// Sets a pixel given relative to the viewport, within the viewport when it
+// clips and always within the frame.
+void plot(Screen& screen, int64_t x, int64_t y, uint8_t colour) {
+  const Viewport& viewport = screen.graphics.viewport;
+  int64_t ax = viewport.left + x;
+  int64_t ay = viewport.top + y;
+  if (viewport.clip &&
+      (ax < viewport.left || ax > viewport.right || ay < viewport.top || ay > viewport.bottom)) {
+    return;
+  }
+  if (ax < 0 || ax >= kScreenWidth || ay < 0 || ay >= kScreenHeight) return;
+  screen.pixels[ay][ax] = colour;
+}
+
+// Bresenham line. The end points are put in a fixed order first, so a line
+// covers the same pixels whichever end it is drawn from.
+void line(Screen& screen, int x1, int y1, int x2, int y2, uint8_t colour) {
+  int64_t dx = static_cast<int64_t>(x2) - x1;
+  int64_t dy = static_cast<int64_t>(y2) - y1;
+  bool steep = (dy < 0 ? -dy : dy) > (dx < 0 ? -dx : dx);
+  if ((!steep && x1 > x2) || (steep && y1 > y2)) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+    dx = -dx;
+    dy = -dy;
+  }
+  int64_t stepX = dx < 0 ? -1 : 1;
+  int64_t stepY = dy < 0 ? -1 : 1;
+  dx = dx < 0 ? -dx : dx;
+  dy = dy < 0 ? -dy : dy;
+  int64_t x = x1, y = y1;
+  int64_t error = dx - dy;
+  for (;;) {
+    plot(screen, x, y, colour);
+    if (x == x2 && y == y2) return;
+    int64_t doubled = 2 * error;
+    if (doubled > -dy) {
+      error -= dy;
+      x += stepX;
+    }
+    if (doubled < dx) {
+      error += dx;
+      y += stepY;
+    }
+  }
+}
+
+void plotFour(Screen& screen, int64_t cx, int64_t cy, int64_t x, int64_t y, uint8_t colour) {
+  plot(screen, cx + x, cy + y, colour);
+  plot(screen, cx - x, cy + y, colour);
+  plot(screen, cx + x, cy - y, colour);
+  plot(screen, cx - x, cy - y, colour);
+}
+
+// Midpoint ellipse with integer decision values (scaled by 4).
+void ellipse(Screen& screen, int cx, int cy, int64_t rx, int64_t ry, uint8_t colour) {
+  int64_t rx2 = rx * rx, ry2 = ry * ry;
+  int64_t x = 0, y = ry;
+  int64_t px = 0, py = 2 * rx2 * y;
+  int64_t p = 4 * ry2 - 4 * rx2 * ry + rx2;
+  while (px < py) {
+    plotFour(screen, cx, cy, x, y, colour);
+    ++x;
+    px += 2 * ry2;
+    if (p < 0) {
+      p += 4 * (ry2 + px);
+    } else {
+      --y;
+      py -= 2 * rx2;
+      p += 4 * (ry2 + px - py);
+    }
+  }
+  p = ry2 * (2 * x + 1) * (2 * x + 1) + 4 * rx2 * (y - 1) * (y - 1) - 4 * rx2 * ry2;
+  while (y >= 0) {
+    plotFour(screen, cx, cy, x, y, colour);
+    --y;
+    py -= 2 * rx2;
+    if (p > 0) {
+      p += 4 * (rx2 - py);
+    } else {
+      ++x;
+      px += 2 * ry2;
+      p += 4 * (rx2 - py + px);
+    }
+  }
+}
+
+void drawTextAt(Screen& screen, int x, int y, std::string_view text) {
+  const GraphicsState& state = screen.graphics;
+  int width = textWidth(text);
+  if (state.justifyHorizontal == kCenterText) x -= width / 2;
+  if (state.justifyHorizontal == kRightText) x -= width;
+  if (state.justifyVertical == kBottomText) y -= kGraphicsCharSize - 1;
+  if (state.justifyVertical == kCenterText) y -= kGraphicsCharSize / 2;
+  int64_t left = x;
+  for (char character : text) {
+    const uint8_t* glyph = kFont8x8[static_cast<uint8_t>(character)];
+    for (int row = 0; row < kGraphicsCharSize; ++row) {
+      for (int column = 0; column < kGraphicsCharSize; ++column) {
+        if (glyph[row] & (0x80 >> column)) plot(screen, left + column, y + row, state.colour);
+      }
+    }
+    left += kGraphicsCharSize;
+  }
+}
+
+}  // namespace
+
+void setViewport(Screen& screen, int left, int top, int right, int bottom, bool clip) {
+  screen.graphics.viewport = Viewport{left, top, right, bottom, clip};
+  screen.graphics.currentX = 0;
+  screen.graphics.currentY = 0;
+}
+
+void setColour(Screen& screen, uint8_t colour) {
+  screen.graphics.colour = colour & kColourMask;
+}
+
+void drawLine(Screen& screen, int x1, int y1, int x2, int y2) {
+  line(screen, x1, y1, x2, y2, screen.graphics.colour);
+}
+
+void drawRectangle(Screen& screen, int left, int top, int right, int bottom) {
+  uint8_t colour = screen.graphics.colour;
+  line(screen, left, top, right, top, colour);
+  line(screen, right, top, right, bottom, colour);
+  line(screen, right, bottom, left, bottom, colour);
+  line(screen, left, bottom, left, top, colour);
+}
+
+void drawPolyline(Screen& screen, int count, const int* points) {
+  for (int i = 1; i < count; ++i) {
+    line(screen, points[2 * i - 2], points[2 * i - 1], points[2 * i], points[2 * i + 1],
+         screen.graphics.colour);
+  }
+}
+
+void drawCircle(Screen& screen, int x, int y, int radius) {
+  // Beyond kMaxCircleRadius the decision values would overflow; such a
+  // circle could only cross the frame as an almost straight arc.
+  if (radius < 0 || radius > kMaxCircleRadius) return;
+  auto vertical = static_cast<int64_t>(radius * kCircleAspect + 0.5);
+  ellipse(screen, x, y, radius, vertical, screen.graphics.colour);
+}
+
+void putPixel(Screen& screen, int x, int y, uint8_t colour) {
+  plot(screen, x, y, colour & kColourMask);
+}
+
+void setFillStyle(Screen& screen, int pattern, uint8_t colour) {
+  screen.graphics.fillPattern = pattern;
+  screen.graphics.fillColour = colour & kColourMask;
+}
+
+void fillBar(Screen& screen, int left, int top, int right, int bottom) {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  const GraphicsState& state = screen.graphics;
+  uint8_t colour = state.fillPattern == kEmptyFill ? 0 : state.fillColour;
+  // Limit the loops to the frame first; plot does the exact clipping.
+  const Viewport& viewport = state.viewport;
+  int64_t firstX = std::max<int64_t>(left, -static_cast<int64_t>(viewport.left));
+  int64_t lastX = std::min<int64_t>(right, static_cast<int64_t>(kScreenWidth) - 1 - viewport.left);
+  int64_t firstY = std::max<int64_t>(top, -static_cast<int64_t>(viewport.top));
+  int64_t lastY = std::min<int64_t>(bottom, static_cast<int64_t>(kScreenHeight) - 1 - viewport.top);
+  for (int64_t y = firstY; y <= lastY; ++y) {
+    for (int64_t x = firstX; x <= lastX; ++x) {
+      plot(screen, x, y, colour);
+    }
+  }
+}
+
+void setTextJustify(Screen& screen, int horizontal, int vertical) {
+  screen.graphics.justifyHorizontal = horizontal;
+  screen.graphics.justifyVertical = vertical;
+}
+
+void drawTextXY(Screen& screen, int x, int y, std::string_view text) {
+  drawTextAt(screen, x, y, text);
+}
+
+void moveTo(Screen& screen, int x, int y) {
+  screen.graphics.currentX = x;
+  screen.graphics.currentY = y;
+}
+
+void drawText(Screen& screen, std::string_view text) {
+  drawTextAt(screen, screen.graphics.currentX, screen.graphics.currentY, text);
+  screen.graphics.currentX += textWidth(text);
+}
+
+int textWidth(std::string_view text) {
+  return static_cast<int>(text.size()) * kGraphicsCharSize;
+}
+
+}  // namespace platform
