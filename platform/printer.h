@@ -1,7 +1,10 @@
-// The printer stream. By default the bytes go to the print spooler (lp);
-// the environment setting BUG_PRINTER redirects them: "-" for standard output,
-// any other value is a file path.
+// The printer stream. By default the bytes go to the print spooler: lp is
+// started directly (no shell, fixed arguments) with a pipe as its input.
+// The environment setting BUG_PRINTER redirects them: "-" for standard
+// output, any other value is the path of a file that is created or replaced.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdio>
 #include <string>
@@ -10,15 +13,18 @@ namespace platform {
 
 struct Printer {
   std::FILE* stream = nullptr;
-  bool spooler = false;  // stream is a pipe to lp
-  std::string error;     // why opening failed, when stream is null
+  bool spooler = false;         // stream is a pipe to lp
+  pid_t spoolerProcess = 0;     // lp, waited for on closing
+  bool standardOutput = false;  // stream is stdout, flushed but not closed
+  std::string error;            // why opening failed, when stream is null
 };
 
 Printer openPrinter();
 // Formatted text, bytes passed unchanged ("\n" stays a single line feed).
 void printFormatted(Printer& printer, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
-// Flushes and closes; returns false when the output could not be completed.
+// Flushes and closes; returns false (with printer.error set) when the output
+// could not be completed: a write failed or lp did not end successfully.
 bool closePrinter(Printer& printer);
 
 }  // namespace platform

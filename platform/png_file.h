@@ -1,0 +1,21 @@
+// Saving the frame as a 640 x 350 indexed PNG with the 16-colour palette.
+#pragma once
+
+#include <string>
+
+#include "platform/frame.h"
+#include "platform/screen.h"
+
+namespace platform {
+
+// Writes the frame to path (created or replaced). On failure returns false
+// with the reason in error.
+bool writePng(const std::string& path, const Frame& frame, std::string& error);
+// Composes what the screen shows (without the text cursor) and writes it.
+bool saveScreenPng(const std::string& path, const Screen& screen, std::string& error);
+// Writes the screen to the first free name screenshot-001.png ..
+// screenshot-999.png in directory, never replacing a file; returns the path
+// written, or an empty string with the reason in error.
+std::string saveScreenshot(const std::string& directory, const Screen& screen, std::string& error);
+
+}  // namespace platform
