@@ -1,0 +1,250 @@
+#include "simulator/body/body_mechanics.h"
+
+#include <cmath>
+
+#include "simulator/body/geometry.h"
+#include "simulator/network/truncate.h"
+
+namespace bug {
+namespace {
+
+enum class Surface { leftSide, rightSide, top, bottom };
+
+struct Point {
+  double x;
+  double y;
+};
+
+Point placePoint(double x, double y, float heading, float distance, float angle) {
+  double a = double(angle) + heading;
+  return {x + distance * std::cos(a), y + distance * std::sin(a)};
+}
+
+// The four probe points at a pose, truncated into the bug's integer fields.
+void placeProbePoints(BugState& bug, double x, double y, float heading) {
+  const BodyGeometry& g = bodyGeometry;
+  for (int k = 0; k < 2; ++k) {
+    Point tip = placePoint(x, y, heading, g.antennaLength, g.antennaAngle[k]);
+    bug.antennaTipX[k] = truncateToInt16(tip.x);
+    bug.antennaTipY[k] = truncateToInt16(tip.y);
+    Point rear = placePoint(x, y, heading, g.rearTipDistance, g.rearTipAngle[k]);
+    bug.rearTipX[k] = truncateToInt16(rear.x);
+    bug.rearTipY[k] = truncateToInt16(rear.y);
+  }
+}
+
+void placeFoot(BugState& bug, const BodyValues& body, int leg, Point hip) {
+  Point foot =
+      placePoint(hip.x, hip.y, bug.heading, bodyGeometry.legLength[leg], body.legAngle[leg]);
+  bug.footX[leg] = static_cast<float>(foot.x);
+  bug.footY[leg] = static_cast<float>(foot.y);
+}
+
+Point hipOf(const BugState& bug, int leg) {
+  return placePoint(bug.x, bug.y, bug.heading, bodyGeometry.hipDistance[leg],
+                    bodyGeometry.hipAngle[leg]);
+}
+
+// The angle between the heading h and a touched surface: pi/2 head-on, 0
+// when running parallel.
+double contactAngleFor(Surface surface, double h) {
+  switch (surface) {
+    case Surface::leftSide:
+      if (h <= kHalfPi) return h;
+      if (h <= kThreeHalfPi) return kPi - h;
+      return kTwoPi - h;
+    case Surface::rightSide:
+      if (h < kHalfPi) return -h;
+      if (h <= kThreeHalfPi) return h - kPi;
+      return kTwoPi - h;
+    case Surface::top:
+      return h <= kPi ? h - kHalfPi : kThreeHalfPi - h;
+    case Surface::bottom:
+      return h <= kPi ? kHalfPi - h : h - kThreeHalfPi;
+  }
+  return 0.0;
+}
+
+struct Collision {
+  int16_t pushX = 0;
+  int16_t pushY = 0;
+};
+
+void touch(BodyValues& body, int side, Surface surface, float heading) {
+  if (body.contactHold[side] != 0) return;
+  body.antennaContact[side] = 1;
+  body.contactAngle[side] = static_cast<float>(contactAngleFor(surface, heading));
+}
+
+// Tests one probe point against the walls and blocks; only the antenna tips
+// (side >= 0) touch. The rear tips' far block face lies one unit further out.
+void testProbe(Collision& c, BodyValues& body, const World& world, int tx, int ty, double nx,
+               double ny, int side, int rearExtra, float heading) {
+  auto touchIf = [&](Surface surface) {
+    if (side >= 0) touch(body, side, surface, heading);
+  };
+  if (tx <= 0) {
+    c.pushX += 1;
+    touchIf(Surface::leftSide);
+  } else if (tx >= kArenaRight) {
+    c.pushX -= 1;
+    touchIf(Surface::rightSide);
+  }
+  if (ty <= 0) {
+    c.pushY += 1;
+    touchIf(Surface::top);
+  } else if (ty >= kArenaBottom) {
+    c.pushY -= 1;
+    touchIf(Surface::bottom);
+  }
+  const int blockCount =
+      world.blockCount < 0 ? 0 : (world.blockCount > kMaxBlocks ? kMaxBlocks : world.blockCount);
+  for (int j = 0; j < blockCount; ++j) {
+    const int bx = world.blocks[j].x;
+    const int by = world.blocks[j].y;
+    bool inRows = by <= ty && ty <= by + kBlockHeight;
+    if (bx > nx && tx >= bx - 1 && inRows) {
+      c.pushX -= 1;
+      touchIf(Surface::rightSide);
+    } else if (bx + kBlockWidth < nx && tx <= bx + 201 + rearExtra && inRows) {
+      c.pushX += 1;
+      touchIf(Surface::leftSide);
+    }
+    bool inColumns = bx <= tx && tx <= bx + kBlockWidth;
+    if (by > ny && ty >= by - 2 && inColumns) {
+      c.pushY -= 1;
+      touchIf(Surface::bottom);
+    } else if (by + kBlockHeight < ny && ty <= by + 102 && inColumns) {
+      c.pushY += 1;
+      touchIf(Surface::top);
+    }
+  }
+}
+
+int sign(int value) {
+  return (value > 0) - (value < 0);
+}
+
+// Brings an angle into the range [low, low + 2 pi) or (low, low + 2 pi] by
+// whole turns. A value many turns out (only an absurd turn rate makes one)
+// is first reduced by the remainder, so the loop always ends.
+float reduceLeftLeg(float angle) {
+  if (std::fabs(angle) > 64.0f) angle = static_cast<float>(std::remainder(double(angle), kTwoPi));
+  while (angle > kPi) angle = static_cast<float>(angle - kTwoPi);
+  while (angle <= -kPi) angle = static_cast<float>(angle + kTwoPi);
+  return angle;
+}
+
+float reduceRightLeg(float angle) {
+  if (std::fabs(angle) > 64.0f) angle = static_cast<float>(std::remainder(double(angle), kTwoPi));
+  while (angle < 0) angle = static_cast<float>(angle + kTwoPi);
+  while (angle >= kTwoPi) angle = static_cast<float>(angle - kTwoPi);
+  return angle;
+}
+
+void moveLegs(Simulation& sim) {
+  BugState& bug = sim.world.bug;
+  BodyValues& body = sim.body;
+  const double dt = timeStep;
+  for (int i = 0; i < 6; ++i) {
+    const bool left = i <= 2;
+    const Point hip = hipOf(bug, i);
+    if (body.prevFootDown[i] != 0 && bug.footDown[i] != 0) {
+      double a = std::atan2(bug.footY[i] - hip.y, bug.footX[i] - hip.x);
+      if (a < 0) a += kTwoPi;
+      float angle = static_cast<float>(a - bug.heading);
+      body.legAngle[i] = left ? reduceLeftLeg(angle) : reduceRightLeg(angle);
+      continue;
+    }
+    float angle = body.legAngle[i];
+    const float limit = bodyGeometry.forwardLimit[i];
+    if (body.prevFootDown[i] != 0 && (left ? angle > limit : angle < limit)) angle = limit;
+    double swing = (body.forwardForce[i] + body.backwardForce[i]) * dt * kPi / 15;
+    float swung = static_cast<float>(left ? angle + swing : angle - swing);
+    // An angle that would overflow (only absurd forces swing that far) stays.
+    if (std::isfinite(swung)) angle = swung;
+    body.legAngle[i] = angle;
+    placeFoot(bug, body, i, hip);
+  }
+}
+
+}  // namespace
+
+void startBodyTick(Simulation& sim) {
+  BodyValues& body = sim.body;
+  for (int i = 0; i < 6; ++i) {
+    body.prevFootDown[i] = sim.world.bug.footDown[i];
+    body.forwardForce[i] = 0.0;
+    body.backwardForce[i] = 0.0;
+    body.lateralForce[i] = 0.0;
+  }
+}
+
+void moveBody(Simulation& sim) {
+  World& world = sim.world;
+  BugState& bug = world.bug;
+  BodyValues& body = sim.body;
+  const double dt = timeStep;
+  const double x = bug.x;
+  const double y = bug.y;
+  const double h = bug.heading;
+
+  double s = 0.0;
+  for (int i = 0; i < 6; ++i) {
+    if (bug.footDown[i] != 0) s += body.backwardForce[i] - body.forwardForce[i];
+  }
+  s = s / 2;
+  const double turn =
+      (bug.footDown[0] * body.lateralForce[0] - bug.footDown[3] * body.lateralForce[3]) / 6;
+  const double sinH = std::sin(h);
+  const double cosH = std::cos(h);
+  double nx = x - sinH * s * dt;
+  double ny = y + cosH * s * dt;
+  const double side =
+      2 * (bug.footDown[1] * body.lateralForce[1] - bug.footDown[4] * body.lateralForce[4]);
+  nx = nx - cosH * side * dt;
+  ny = ny - sinH * side * dt;
+
+  const double turned = h + dt * turn;
+  float heading = static_cast<float>(turned);
+  // A heading beyond the float range (only an absurd turn rate makes one) is
+  // reduced by whole turns first.
+  if (!std::isfinite(heading)) heading = static_cast<float>(std::remainder(turned, kTwoPi));
+  if (heading < 0) heading = static_cast<float>(heading + kTwoPi);
+  if (heading >= kTwoPi) heading = static_cast<float>(heading - kTwoPi);
+  bug.heading = heading;
+
+  placeProbePoints(bug, nx, ny, heading);
+  Collision c;
+  body.antennaContact[0] = 0;
+  body.antennaContact[1] = 0;
+  for (int k = 0; k < 2; ++k) {
+    testProbe(c, body, world, bug.antennaTipX[k], bug.antennaTipY[k], nx, ny, k, 0, heading);
+    testProbe(c, body, world, bug.rearTipX[k], bug.rearTipY[k], nx, ny, -1, 1, heading);
+  }
+
+  if (c.pushX != 0 || c.pushY != 0) {
+    bug.x = static_cast<float>(x + sign(c.pushX) * 2.5);
+    bug.y = static_cast<float>(y + sign(c.pushY) * 2.5);
+    placeProbePoints(bug, bug.x, bug.y, heading);
+  } else {
+    bug.x = static_cast<float>(nx);
+    bug.y = static_cast<float>(ny);
+  }
+  moveLegs(sim);
+}
+
+void prepareLegsForRun(Simulation& sim) {
+  BugState& bug = sim.world.bug;
+  BodyValues& body = sim.body;
+  for (int i = 0; i < 6; ++i) {
+    body.legAngle[i] = i <= 2 ? 0.0f : static_cast<float>(kPi);
+    bug.footDown[i] = 1;
+    placeFoot(bug, body, i, hipOf(bug, i));
+  }
+  placeProbePoints(bug, bug.x, bug.y, bug.heading);
+  body.contactHold[0] = 0;
+  body.contactHold[1] = 0;
+}
+
+}  // namespace bug

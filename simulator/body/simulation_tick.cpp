@@ -1,0 +1,26 @@
+#include "simulator/body/body_mechanics.h"
+#include "simulator/body/rip_mark.h"
+#include "simulator/body/senses.h"
+#include "simulator/network/network_update.h"
+#include "simulator/simulation.h"
+
+namespace bug {
+
+void prepareBodyForRun(Simulation& sim) {
+  prepareLegsForRun(sim);
+  prepareSensesForRun(sim);
+}
+
+int16_t simulationTick(Simulation& sim, platform::Screen* screen) {
+  startBodyTick(sim);
+  updateNetwork(sim);
+  moveBody(sim);
+  if (spendEnergy(sim)) {
+    if (screen != nullptr) drawRipMark(*screen);
+    return 1;
+  }
+  updateSenses(sim);
+  return 0;
+}
+
+}  // namespace bug
