@@ -19,7 +19,9 @@ void takeKey(platform::Platform& platform);
 std::string readLine(platform::Platform& platform, int limit);
 // Leading blanks, optional sign, digits; the value modulo 65536 as int16.
 int16_t toInteger(std::string_view text);
-// Standard decimal conversion; 0.0 when there is no number.
+// Standard decimal conversion (sign, digits, fraction, exponent); 0.0 when
+// there is no number. The result is always finite: a value too large for a
+// double gives the largest double of its sign.
 double toReal(std::string_view text);
 // Reads one key; yes only for Y or y.
 bool askYesNo(platform::Platform& platform);
@@ -27,5 +29,30 @@ bool askYesNo(platform::Platform& platform);
 void hideCursor(platform::Screen& screen);
 // 62 spaces from column 1 of the row.
 void clearLine(platform::Screen& screen, int row);
+
+// Where a field sits and what it takes. The prompt is written at column 1 of
+// the row; typing starts at the column after blank spaces have erased the
+// shown value; at most limit - 1 characters can be typed.
+struct Field {
+  int column;
+  int row;
+  int blank;
+  int limit;
+};
+
+enum class FieldOutcome {
+  kept,     // Enter: the value is unchanged
+  stored,   // a new value was stored
+  escaped,  // Esc: the dialog ends
+};
+
+// An integer field: values outside low..high are refused and the question is
+// asked again with the prompt showing the old value. An accepted value is
+// stored and, when writeBack is set, shown at the field with "%d".
+FieldOutcome askInteger(platform::Platform& platform, const std::string& prompt, const Field& field,
+                        int low, int high, int16_t& value, bool writeBack = true);
+// A text field: the typed text, possibly empty, replaces the value.
+FieldOutcome askText(platform::Platform& platform, const std::string& prompt, const Field& field,
+                     std::string& value);
 
 }  // namespace bug
