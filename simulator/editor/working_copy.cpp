@@ -209,8 +209,12 @@ Refusal saveNeuron(Network& network, WorkingCopy& working) {
   return Refusal::none;
 }
 
+bool listCanGrow(const Network& network, const WorkingCopy& working) {
+  return listFits(network, working.n + 1);
+}
+
 Refusal addConnection(Network& network, WorkingCopy& working, std::string_view senderName) {
-  if (!listFits(network, working.n + 1)) return Refusal::connectionsFull;
+  if (!listCanGrow(network, working)) return Refusal::connectionsFull;
   Connection& record = workingRecord(network, working.n++);
   setName(record.senderName, senderName);
   record.current = 0;

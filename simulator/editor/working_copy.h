@@ -62,6 +62,7 @@ void deleteNeuron(Network& network, const WorkingCopy& working);
 Refusal saveNeuron(Network& network, WorkingCopy& working);
 
 // The connection editor's changes to the working list.
+bool listCanGrow(const Network& network, const WorkingCopy& working);
 Refusal addConnection(Network& network, WorkingCopy& working, std::string_view senderName);
 void deleteConnection(Network& network, WorkingCopy& working, int index);
 

@@ -1,0 +1,41 @@
+#include "simulator/editor/editor_screen.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/console.h"
+
+namespace bug {
+
+void writeAt(platform::Screen& screen, int column, int row, std::string_view text) {
+  platform::gotoXY(screen, column, row);
+  platform::writeText(screen, text);
+}
+
+void writeNumberAt(platform::Screen& screen, int column, int row, const char* format,
+                   double value) {
+  char text[400];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  std::snprintf(text, sizeof text, format, value);
+#pragma GCC diagnostic pop
+  const std::string_view shown(text);
+  writeAt(screen, column, row, shown.substr(0, platform::kTextColumns + 1 - column));
+}
+
+void writeKeyBar(platform::Screen& screen, std::string_view text) {
+  platform::setAttribute(screen, kKeyBarAttribute);
+  writeAt(screen, 1, 24, text);
+  platform::writeText(screen, std::string(platform::kTextColumns - text.size(), ' '));
+  platform::setAttribute(screen, kNormalAttribute);
+}
+
+void showMessage(platform::Platform& platform, std::string_view message) {
+  const std::string blank(platform::kTextColumns, ' ');
+  writeAt(platform.screen, 1, kMessageRow, blank);
+  writeAt(platform.screen, 1, kMessageRow, message);
+  platform::readKey(platform);
+  writeAt(platform.screen, 1, kMessageRow, blank);
+}
+
+}  // namespace bug
