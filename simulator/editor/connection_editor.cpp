@@ -45,8 +45,11 @@ int lastReachableLine(int n) {
 void settleCursor(ListCursor& cursor, int n) {
   const int last = lastReachableLine(n);
   cursor.line = std::clamp(cursor.line, 0, last);
-  cursor.top = std::clamp(cursor.top, std::max(0, cursor.line - (kListRows - 1)), cursor.line);
-  cursor.top = std::min(cursor.top, std::max(0, last + 1 - kListRows));
+  if (last < kListRows) {
+    cursor.top = 0;
+  } else {
+    cursor.top = std::clamp(cursor.top, cursor.line - (kListRows - 1), cursor.line);
+  }
 }
 
 void moveUp(ListCursor& cursor, int n) {

@@ -1,0 +1,237 @@
+#include <string>
+
+#include "tests/editor/editor_harness.h"
+
+namespace bug {
+namespace {
+
+struct ConnectionEditorTest : EditorHarness {
+  // Opens the connection editor of neuron "n" with connections from the
+  // given senders.
+  void openWith(std::initializer_list<const char*> senders) {
+    addNeuron("n", senders);
+    type("n");
+    enter();
+    key(platform::kKeyUp);
+    enter();
+  }
+  void openWithCount(int count) {
+    addNeuron("n");
+    Neuron& neuron = network.neurons[0];
+    for (int i = count - 1; i >= 0; --i) {
+      Connection& record = network.connectionPool[network.connectionCount];
+      record = Connection{};
+      setName(record.senderName, ("s" + std::to_string(i)).c_str());
+      record.next = neuron.connections;
+      neuron.connections = network.connectionCount++;
+    }
+    type("n");
+    enter();
+    key(platform::kKeyUp);
+    enter();
+  }
+  std::string sender(int index) const { return workingRecord(network, index).senderName; }
+};
+
+TEST_F(ConnectionEditorTest, EmptyListThenTheFirstConnection) {
+  openWith({});
+  EXPECT_FALSE(run());
+  EXPECT_EQ(text(1), "Neuron name: n");
+  EXPECT_EQ(text(2), "  Sending   Current   Type      Compound  Current   State");
+  EXPECT_EQ(text(3), "");
+  EXPECT_EQ(text(24), " ^D-Delete connection   Esc-Return to parameters");
+  EXPECT_EQ(attribute(24, 80), 0x71);
+  EXPECT_EQ(cursor(), std::make_pair(3, 3));
+  ctrl('d');  // nothing to delete on the new-connection line
+  type("9");  // a number typed on the new-connection line is lost
+  key(platform::kKeyLeft);
+  type("abc");
+  enter();
+  EXPECT_FALSE(run());
+  EXPECT_EQ(text(3), "  abc       0.00      DIRECT");
+  EXPECT_EQ(cursor(), std::make_pair(13, 3));
+  type("1.5");
+  enter();
+  EXPECT_FALSE(run());
+  EXPECT_EQ(text(3, 13), "1.50      DIRECT");
+  EXPECT_EQ(cursor(), std::make_pair(23, 3));
+  esc();
+  ctrl('s');
+  esc();
+  EXPECT_TRUE(run());
+  const Connection& saved = network.connectionPool[network.neurons[0].connections];
+  EXPECT_STREQ(saved.senderName, "abc");
+  EXPECT_FLOAT_EQ(saved.current, 1.5e-9f);
+  EXPECT_EQ(saved.type, kDirect);
+  EXPECT_EQ(network.connectionCount, 1);
+}
+
+TEST_F(ConnectionEditorTest, TypesCycleAndTheColumnsFollowThem) {
+  openWith({"a"});
+  keys(platform::kKeyRight, 3);  // Compound of a DIRECT connection: ignored
+  type("x");
+  key(platform::kKeyLeft);
+  enter();  // GATED
+  EXPECT_FALSE(run());
+  EXPECT_EQ(text(3), "  a         0.00      GATED               0.00      0");
+  key(platform::kKeyRight);
+  type("g");
+  enter();
+  type("2");
+  enter();
+  enter();  // column 5: the state toggles
+  EXPECT_FALSE(run());
+  EXPECT_EQ(text(3), "  a         0.00      GATED     g         2.00      1");
+  EXPECT_EQ(cursor(), std::make_pair(53, 3));
+  enter();
+  EXPECT_FALSE(run());
+  EXPECT_EQ(text(3, 53), "0");
+  keys(platform::kKeyLeft, 3);
+  enter();  // MODULATED: the State column goes, the compound columns stay
+  EXPECT_FALSE(run());
+  EXPECT_EQ(text(3), "  a         0.00      MODULATED g         2.00");
+  keys(platform::kKeyRight, 3);
+  enter();  // column 5 of a MODULATED connection
+  EXPECT_FALSE(run());
+  EXPECT_EQ(text(3), "  a         0.00      MODULATED g         2.00");
+  EXPECT_EQ(workingRecord(network, 0).state, 0);
+  keys(platform::kKeyLeft, 3);
+  enter();  // DIRECT again
+  keys(platform::kKeyRight, 3);
+  enter();  // column 5 of a DIRECT connection
+  EXPECT_FALSE(run());
+  EXPECT_EQ(text(3), "  a         0.00      DIRECT");
+  const Connection& record = workingRecord(network, 0);
+  EXPECT_STREQ(record.compoundName, "g");
+  EXPECT_FLOAT_EQ(record.compoundCurrent, 2e-9f);
+  EXPECT_EQ(record.state, 0);
+}
+
+TEST_F(ConnectionEditorTest, CursorWrapsOverColumnsAndRows) {
+  openWith({"a", "b"});
+  key(platform::kKeyLeft);
+  EXPECT_FALSE(run());
+  EXPECT_EQ(cursor(), std::make_pair(53, 3));
+  key(platform::kKeyRight);
+  key(platform::kKeyUp);  // row 3 to the new-connection line
+  EXPECT_FALSE(run());
+  EXPECT_EQ(cursor(), std::make_pair(3, 5));
+  key(platform::kKeyDown);
+  EXPECT_FALSE(run());
+  EXPECT_EQ(cursor(), std::make_pair(3, 3));
+  keys(platform::kKeyDown, 2);
+  esc();
+  EXPECT_FALSE(run());
+  EXPECT_EQ(cursor(), std::make_pair(40, 3));  // back on the parameter screen
+  EXPECT_EQ(text(22, 40), "MODIFY");
+}
+
+TEST_F(ConnectionEditorTest, CtrlDOnTheSecondOfThree) {
+  openWith({"a", "b", "c"});
+  key(platform::kKeyDown);
+  ctrl('d');
+  EXPECT_FALSE(run());
+  EXPECT_EQ(word(3, 3), "a");
+  EXPECT_EQ(word(4, 3), "c");
+  EXPECT_EQ(text(5), "");
+  EXPECT_EQ(cursor(), std::make_pair(3, 4));
+  keys(platform::kKeyDown, 1);
+  ctrl('d');  // the new-connection line
+  EXPECT_FALSE(run());
+  EXPECT_EQ(text(4, 3), "c         0.00      DIRECT");
+  esc();
+  ctrl('s');
+  EXPECT_FALSE(run());
+  EXPECT_EQ(network.connectionCount, 3);
+  const Neuron& saved = network.neurons[0];
+  EXPECT_STREQ(network.connectionPool[saved.connections].senderName, "a");
+  const int16_t second = network.connectionPool[saved.connections].next;
+  EXPECT_STREQ(network.connectionPool[second].senderName, "c");
+  EXPECT_EQ(network.connectionPool[second].next, kNoLink);
+}
+
+TEST_F(ConnectionEditorTest, DeletingEveryConnection) {
+  openWith({"a", "b"});
+  ctrl('d');
+  ctrl('d');
+  EXPECT_FALSE(run());
+  EXPECT_EQ(text(3), "");
+  esc();
+  ctrl('s');
+  EXPECT_FALSE(run());
+  EXPECT_EQ(network.neurons[0].connections, kNoLink);
+  EXPECT_EQ(network.connectionCount, 2);
+}
+
+TEST_F(ConnectionEditorTest, TwentyOneConnectionsFillTheScreenWithoutANewLine) {
+  openWithCount(21);
+  key(platform::kKeyUp);
+  EXPECT_FALSE(run());
+  EXPECT_EQ(cursor(), std::make_pair(3, 23));
+  EXPECT_EQ(word(23, 3), "s20");
+  key(platform::kKeyDown);
+  EXPECT_FALSE(run());
+  EXPECT_EQ(cursor(), std::make_pair(3, 3));
+}
+
+TEST_F(ConnectionEditorTest, LongerListsScrollSoThatEveryLineIsReachable) {
+  openWithCount(25);
+  EXPECT_FALSE(run());
+  EXPECT_EQ(word(3, 3), "s0");
+  EXPECT_EQ(word(23, 3), "s20");
+  key(platform::kKeyUp);  // to the new-connection line after the last one
+  EXPECT_FALSE(run());
+  EXPECT_EQ(cursor(), std::make_pair(3, 23));
+  EXPECT_EQ(text(23), "");
+  EXPECT_EQ(word(22, 3), "s24");
+  EXPECT_EQ(word(3, 3), "s5");
+  key(platform::kKeyUp);
+  ctrl('d');  // deletes s24
+  EXPECT_FALSE(run());
+  EXPECT_EQ(cursor(), std::make_pair(3, 22));
+  EXPECT_EQ(text(22), "");  // now the new-connection line
+  EXPECT_EQ(word(21, 3), "s23");
+  key(platform::kKeyDown);  // wraps to the first line
+  EXPECT_FALSE(run());
+  EXPECT_EQ(cursor(), std::make_pair(3, 3));
+  EXPECT_EQ(word(3, 3), "s0");
+  keys(platform::kKeyDown, 21);  // one beyond the screen scrolls by one
+  EXPECT_FALSE(run());
+  EXPECT_EQ(cursor(), std::make_pair(3, 23));
+  EXPECT_EQ(word(23, 3), "s21");
+  EXPECT_EQ(word(3, 3), "s1");
+  keys(platform::kKeyDown, 3);  // the new-connection line, then add s99
+  type("s99");
+  enter();
+  EXPECT_FALSE(run());
+  EXPECT_EQ(word(23, 3), "s99");
+  EXPECT_EQ(word(3, 3), "s4");
+  EXPECT_EQ(cursor(), std::make_pair(13, 23));
+  esc();
+  ctrl('s');
+  EXPECT_FALSE(run());
+  int length = 0;
+  std::string last;
+  for (int16_t link = network.neurons[0].connections; link != kNoLink;
+       link = network.connectionPool[link].next, ++length) {
+    last = network.connectionPool[link].senderName;
+  }
+  EXPECT_EQ(length, 25);
+  EXPECT_EQ(last, "s99");
+}
+
+TEST_F(ConnectionEditorTest, NoRoomForAnotherConnectionShowsAMessage) {
+  network.connectionCount = kMaxConnections;
+  openWith({});
+  type("x");
+  EXPECT_FALSE(run());
+  EXPECT_EQ(text(23), "No room for more connections (400 records). Press a key.");
+  type("q");
+  EXPECT_FALSE(run());
+  EXPECT_EQ(text(23), "");
+  EXPECT_EQ(text(3), "");
+  EXPECT_EQ(cursor(), std::make_pair(3, 3));
+}
+
+}  // namespace
+}  // namespace bug
