@@ -84,9 +84,10 @@ void enterOnRow(platform::Platform& platform, Network& network, WorkingCopy& wor
       break;
     }
     case kSensoryRow:
-      neuron.sensoryFunction = hasSensoryFunction(neuron) && neuron.sensoryFunction < kMouthContact
-                                   ? static_cast<int16_t>(neuron.sensoryFunction + 1)
-                                   : kSensoryNone;
+      neuron.sensoryFunction =
+          neuron.sensoryFunction >= kSensoryNone && neuron.sensoryFunction < kMouthContact
+              ? static_cast<int16_t>(neuron.sensoryFunction + 1)
+              : kSensoryNone;
       break;
     case kMotorTypeRow:
       neuron.motorType = neuron.motorType == kMotorNone    ? kMotorForce

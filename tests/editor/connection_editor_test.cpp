@@ -12,7 +12,7 @@ struct ConnectionEditorTest : EditorHarness {
     addNeuron("n", senders);
     type("n");
     enter();
-    key(platform::kKeyUp);
+    keys(platform::kKeyUp, 3);  // row 22
     enter();
   }
   void openWithCount(int count) {
@@ -27,34 +27,42 @@ struct ConnectionEditorTest : EditorHarness {
     }
     type("n");
     enter();
-    key(platform::kKeyUp);
+    keys(platform::kKeyUp, 3);  // row 22
     enter();
   }
-  std::string sender(int index) const { return workingRecord(network, index).senderName; }
 };
 
 TEST_F(ConnectionEditorTest, EmptyListThenTheFirstConnection) {
   openWith({});
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(1), "Neuron name: n");
-  EXPECT_EQ(text(2), "  Sending   Current   Type      Compound  Current   State");
-  EXPECT_EQ(text(3), "");
-  EXPECT_EQ(text(24), " ^D-Delete connection   Esc-Return to parameters");
-  EXPECT_EQ(attribute(24, 80), 0x71);
-  EXPECT_EQ(cursor(), std::make_pair(3, 3));
+  check([&] {
+    EXPECT_EQ(text(1), "Neuron name: n");
+    EXPECT_EQ(text(2), "  Sending   Current   Type      Compound  Current   State");
+    EXPECT_EQ(text(3), "");
+    EXPECT_EQ(text(24), " ^D-Delete connection   Esc-Return to parameters");
+    EXPECT_EQ(attribute(24, 80), 0x71);
+    EXPECT_EQ(cursor(), std::make_pair(3, 3));
+  });
   ctrl('d');  // nothing to delete on the new-connection line
-  type("9");  // a number typed on the new-connection line is lost
-  key(platform::kKeyLeft);
+  key(platform::kKeyRight);
+  type("9");  // a number typed on the new-connection line is shown, then lost
+  enter();
+  check([&] {
+    EXPECT_EQ(text(3), "            9.00");
+    EXPECT_EQ(cursor(), std::make_pair(23, 3));
+  });
+  keys(platform::kKeyLeft, 2);
   type("abc");
   enter();
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(3), "  abc       0.00      DIRECT");
-  EXPECT_EQ(cursor(), std::make_pair(13, 3));
+  check([&] {
+    EXPECT_EQ(text(3), "  abc       0.00      DIRECT");
+    EXPECT_EQ(cursor(), std::make_pair(13, 3));
+  });
   type("1.5");
   enter();
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(3, 13), "1.50      DIRECT");
-  EXPECT_EQ(cursor(), std::make_pair(23, 3));
+  check([&] {
+    EXPECT_EQ(text(3, 13), "1.50      DIRECT");
+    EXPECT_EQ(cursor(), std::make_pair(23, 3));
+  });
   esc();
   ctrl('s');
   esc();
@@ -72,35 +80,34 @@ TEST_F(ConnectionEditorTest, TypesCycleAndTheColumnsFollowThem) {
   type("x");
   key(platform::kKeyLeft);
   enter();  // GATED
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(3), "  a         0.00      GATED               0.00      0");
+  check([&] { EXPECT_EQ(text(3), "  a         0.00      GATED               0.00      0"); });
   key(platform::kKeyRight);
   type("g");
   enter();
   type("2");
   enter();
   enter();  // column 5: the state toggles
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(3), "  a         0.00      GATED     g         2.00      1");
-  EXPECT_EQ(cursor(), std::make_pair(53, 3));
+  check([&] {
+    EXPECT_EQ(text(3), "  a         0.00      GATED     g         2.00      1");
+    EXPECT_EQ(cursor(), std::make_pair(53, 3));
+  });
   enter();
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(3, 53), "0");
+  check([&] { EXPECT_EQ(text(3, 53), "0"); });
   keys(platform::kKeyLeft, 3);
   enter();  // MODULATED: the State column goes, the compound columns stay
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(3), "  a         0.00      MODULATED g         2.00");
+  check([&] { EXPECT_EQ(text(3), "  a         0.00      MODULATED g         2.00"); });
   keys(platform::kKeyRight, 3);
   enter();  // column 5 of a MODULATED connection
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(3), "  a         0.00      MODULATED g         2.00");
-  EXPECT_EQ(workingRecord(network, 0).state, 0);
+  check([&] {
+    EXPECT_EQ(text(3), "  a         0.00      MODULATED g         2.00");
+    EXPECT_EQ(workingRecord(network, 0).state, 0);
+  });
   keys(platform::kKeyLeft, 3);
   enter();  // DIRECT again
   keys(platform::kKeyRight, 3);
   enter();  // column 5 of a DIRECT connection
+  check([&] { EXPECT_EQ(text(3), "  a         0.00      DIRECT"); });
   EXPECT_FALSE(run());
-  EXPECT_EQ(text(3), "  a         0.00      DIRECT");
   const Connection& record = workingRecord(network, 0);
   EXPECT_STREQ(record.compoundName, "g");
   EXPECT_FLOAT_EQ(record.compoundCurrent, 2e-9f);
@@ -110,35 +117,34 @@ TEST_F(ConnectionEditorTest, TypesCycleAndTheColumnsFollowThem) {
 TEST_F(ConnectionEditorTest, CursorWrapsOverColumnsAndRows) {
   openWith({"a", "b"});
   key(platform::kKeyLeft);
-  EXPECT_FALSE(run());
-  EXPECT_EQ(cursor(), std::make_pair(53, 3));
+  check([&] { EXPECT_EQ(cursor(), std::make_pair(53, 3)); });
   key(platform::kKeyRight);
   key(platform::kKeyUp);  // row 3 to the new-connection line
-  EXPECT_FALSE(run());
-  EXPECT_EQ(cursor(), std::make_pair(3, 5));
+  check([&] { EXPECT_EQ(cursor(), std::make_pair(3, 5)); });
   key(platform::kKeyDown);
-  EXPECT_FALSE(run());
-  EXPECT_EQ(cursor(), std::make_pair(3, 3));
+  check([&] { EXPECT_EQ(cursor(), std::make_pair(3, 3)); });
   keys(platform::kKeyDown, 2);
   esc();
+  check([&] {
+    EXPECT_EQ(cursor(), std::make_pair(40, 3));  // back on the parameter screen
+    EXPECT_EQ(text(22, 40), "MODIFY");
+  });
   EXPECT_FALSE(run());
-  EXPECT_EQ(cursor(), std::make_pair(40, 3));  // back on the parameter screen
-  EXPECT_EQ(text(22, 40), "MODIFY");
 }
 
 TEST_F(ConnectionEditorTest, CtrlDOnTheSecondOfThree) {
   openWith({"a", "b", "c"});
   key(platform::kKeyDown);
   ctrl('d');
-  EXPECT_FALSE(run());
-  EXPECT_EQ(word(3, 3), "a");
-  EXPECT_EQ(word(4, 3), "c");
-  EXPECT_EQ(text(5), "");
-  EXPECT_EQ(cursor(), std::make_pair(3, 4));
+  check([&] {
+    EXPECT_EQ(word(3, 3), "a");
+    EXPECT_EQ(word(4, 3), "c");
+    EXPECT_EQ(text(5), "");
+    EXPECT_EQ(cursor(), std::make_pair(3, 4));
+  });
   keys(platform::kKeyDown, 1);
   ctrl('d');  // the new-connection line
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(4, 3), "c         0.00      DIRECT");
+  check([&] { EXPECT_EQ(text(4, 3), "c         0.00      DIRECT"); });
   esc();
   ctrl('s');
   EXPECT_FALSE(run());
@@ -154,8 +160,7 @@ TEST_F(ConnectionEditorTest, DeletingEveryConnection) {
   openWith({"a", "b"});
   ctrl('d');
   ctrl('d');
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(3), "");
+  check([&] { EXPECT_EQ(text(3), ""); });
   esc();
   ctrl('s');
   EXPECT_FALSE(run());
@@ -166,47 +171,54 @@ TEST_F(ConnectionEditorTest, DeletingEveryConnection) {
 TEST_F(ConnectionEditorTest, TwentyOneConnectionsFillTheScreenWithoutANewLine) {
   openWithCount(21);
   key(platform::kKeyUp);
-  EXPECT_FALSE(run());
-  EXPECT_EQ(cursor(), std::make_pair(3, 23));
-  EXPECT_EQ(word(23, 3), "s20");
+  check([&] {
+    EXPECT_EQ(cursor(), std::make_pair(3, 23));
+    EXPECT_EQ(word(23, 3), "s20");
+  });
   key(platform::kKeyDown);
+  check([&] { EXPECT_EQ(cursor(), std::make_pair(3, 3)); });
   EXPECT_FALSE(run());
-  EXPECT_EQ(cursor(), std::make_pair(3, 3));
 }
 
 TEST_F(ConnectionEditorTest, LongerListsScrollSoThatEveryLineIsReachable) {
   openWithCount(25);
-  EXPECT_FALSE(run());
-  EXPECT_EQ(word(3, 3), "s0");
-  EXPECT_EQ(word(23, 3), "s20");
+  check([&] {
+    EXPECT_EQ(word(3, 3), "s0");
+    EXPECT_EQ(word(23, 3), "s20");
+  });
   key(platform::kKeyUp);  // to the new-connection line after the last one
-  EXPECT_FALSE(run());
-  EXPECT_EQ(cursor(), std::make_pair(3, 23));
-  EXPECT_EQ(text(23), "");
-  EXPECT_EQ(word(22, 3), "s24");
-  EXPECT_EQ(word(3, 3), "s5");
+  check([&] {
+    EXPECT_EQ(cursor(), std::make_pair(3, 23));
+    EXPECT_EQ(text(23), "");
+    EXPECT_EQ(word(22, 3), "s24");
+    EXPECT_EQ(word(3, 3), "s5");
+  });
   key(platform::kKeyUp);
   ctrl('d');  // deletes s24
-  EXPECT_FALSE(run());
-  EXPECT_EQ(cursor(), std::make_pair(3, 22));
-  EXPECT_EQ(text(22), "");  // now the new-connection line
-  EXPECT_EQ(word(21, 3), "s23");
+  check([&] {
+    EXPECT_EQ(cursor(), std::make_pair(3, 22));
+    EXPECT_EQ(text(22), "");  // now the new-connection line
+    EXPECT_EQ(word(21, 3), "s23");
+  });
   key(platform::kKeyDown);  // wraps to the first line
-  EXPECT_FALSE(run());
-  EXPECT_EQ(cursor(), std::make_pair(3, 3));
-  EXPECT_EQ(word(3, 3), "s0");
+  check([&] {
+    EXPECT_EQ(cursor(), std::make_pair(3, 3));
+    EXPECT_EQ(word(3, 3), "s0");
+  });
   keys(platform::kKeyDown, 21);  // one beyond the screen scrolls by one
-  EXPECT_FALSE(run());
-  EXPECT_EQ(cursor(), std::make_pair(3, 23));
-  EXPECT_EQ(word(23, 3), "s21");
-  EXPECT_EQ(word(3, 3), "s1");
+  check([&] {
+    EXPECT_EQ(cursor(), std::make_pair(3, 23));
+    EXPECT_EQ(word(23, 3), "s21");
+    EXPECT_EQ(word(3, 3), "s1");
+  });
   keys(platform::kKeyDown, 3);  // the new-connection line, then add s99
   type("s99");
   enter();
-  EXPECT_FALSE(run());
-  EXPECT_EQ(word(23, 3), "s99");
-  EXPECT_EQ(word(3, 3), "s4");
-  EXPECT_EQ(cursor(), std::make_pair(13, 23));
+  check([&] {
+    EXPECT_EQ(word(23, 3), "s99");
+    EXPECT_EQ(word(3, 3), "s4");
+    EXPECT_EQ(cursor(), std::make_pair(13, 23));
+  });
   esc();
   ctrl('s');
   EXPECT_FALSE(run());
@@ -224,13 +236,14 @@ TEST_F(ConnectionEditorTest, NoRoomForAnotherConnectionShowsAMessage) {
   network.connectionCount = kMaxConnections;
   openWith({});
   type("x");
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(23), "No room for more connections (400 records). Press a key.");
+  check([&] { EXPECT_EQ(text(23), "No room for more connections (400 records). Press a key."); });
   type("q");
+  check([&] {
+    EXPECT_EQ(text(23), "");
+    EXPECT_EQ(text(3), "");
+    EXPECT_EQ(cursor(), std::make_pair(3, 3));
+  });
   EXPECT_FALSE(run());
-  EXPECT_EQ(text(23), "");
-  EXPECT_EQ(text(3), "");
-  EXPECT_EQ(cursor(), std::make_pair(3, 3));
 }
 
 }  // namespace

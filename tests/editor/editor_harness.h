@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "simulator/editor/neuron_editor.h"
@@ -16,17 +17,45 @@
 
 namespace bug {
 
+// Delivers a script of keys and checks: a check runs when the editor asks for
+// the next key, so it sees the screen and the tables as the user would.
+class ScriptBackend : public platform::Backend {
+ public:
+  struct Entry {
+    uint16_t key = 0;
+    std::function<void()> check;
+  };
+  std::deque<Entry> script;
+
+  void present(const platform::Screen&, bool) override {}
+  void pump(std::deque<uint16_t>& keys, const platform::Screen&, int) override {
+    if (!keys.empty()) return;
+    while (!script.empty() && script.front().check) {
+      const std::function<void()> check = std::move(script.front().check);
+      script.pop_front();
+      check();
+    }
+    if (script.empty()) throw platform::ScriptExhausted();
+    keys.push_back(script.front().key);
+    script.pop_front();
+  }
+  void sleepMs(int) override {}
+  uint64_t nowMs() override { return 0; }
+  void setTitle(const std::string&) override {}
+};
+
 struct EditorHarness : ::testing::Test {
-  platform::HeadlessBackend backend;
+  ScriptBackend backend;
   platform::Platform platform{backend};
   std::unique_ptr<Network> owned = std::make_unique<Network>();
   Network& network = *owned;
   std::string fileName;
 
-  EditorHarness() { backend.setIdlePollLimit(100); }
-
-  void type(std::string_view text) { backend.typeText(text); }
-  void key(uint16_t code) { backend.pushKey(code); }
+  void type(std::string_view text) {
+    for (char character : text) key(platform::keyForCharacter(static_cast<uint8_t>(character)));
+  }
+  void key(uint16_t code) { backend.script.push_back({code, {}}); }
+  void check(std::function<void()> check) { backend.script.push_back({0, std::move(check)}); }
   void keys(uint16_t code, int times) {
     for (int i = 0; i < times; ++i) key(code);
   }
@@ -34,15 +63,19 @@ struct EditorHarness : ::testing::Test {
   void esc() { key(platform::kKeyEsc); }
   void ctrl(char letter) { key(platform::keyForCharacter(static_cast<uint8_t>(letter - 'a' + 1))); }
 
-  // Runs the editor until it returns (true) or the script runs out while it
-  // waits for a key (false), which leaves the screen as the user would see it.
+  // Runs the editor on the script: true when it returned, false when it
+  // was still waiting for a key at the end. Every key and check must have
+  // been used.
   bool run() {
+    bool returned = true;
     try {
       neuronEditor(platform, network, fileName);
-      return true;
     } catch (const platform::ScriptExhausted&) {
-      return false;
+      returned = false;
     }
+    EXPECT_TRUE(backend.script.empty()) << backend.script.size() << " script entries unused";
+    backend.script.clear();
+    return returned;
   }
 
   // Characters of a row from a column (both from 1) to the end of the row,

@@ -26,12 +26,13 @@ struct NameScreenTest : EditorHarness {
 };
 
 TEST_F(NameScreenTest, PromptAndKeyBar) {
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(1), "Neuron name:");
-  EXPECT_EQ(cursor(), std::make_pair(14, 1));
-  EXPECT_EQ(text(24), " ^S-Save file   Esc-Main menu");
-  EXPECT_EQ(attribute(24, 1), 0x71);
-  EXPECT_EQ(attribute(24, 80), 0x71);
+  check([&] {
+    EXPECT_EQ(text(1), "Neuron name:");
+    EXPECT_EQ(cursor(), std::make_pair(14, 1));
+    EXPECT_EQ(text(24), " ^S-Save file   Esc-Main menu");
+    EXPECT_EQ(attribute(24, 1), 0x71);
+    EXPECT_EQ(attribute(24, 80), 0x71);
+  });
   esc();
   EXPECT_TRUE(run());
 }
@@ -43,34 +44,37 @@ TEST_F(NameScreenTest, QuestionMarkListsNamesInColumnsOf21) {
   }
   type("?");
   enter();
-  EXPECT_FALSE(run());
-  EXPECT_EQ(word(3, 1), "n0");
-  EXPECT_EQ(word(7, 1), "n4");
-  EXPECT_EQ(word(8, 1), "n5");  // the unnamed slot is skipped
-  EXPECT_EQ(word(23, 1), "n20");
-  EXPECT_EQ(text(3, 9), "n21");
-  EXPECT_EQ(text(4, 9), "n22");
-  EXPECT_EQ(text(1), "Neuron name:");
+  check([&] {
+    EXPECT_EQ(word(3, 1), "n0");
+    EXPECT_EQ(word(7, 1), "n4");
+    EXPECT_EQ(word(8, 1), "n5");  // the unnamed slot is skipped
+    EXPECT_EQ(word(23, 1), "n20");
+    EXPECT_EQ(text(3, 9), "n21");
+    EXPECT_EQ(text(4, 9), "n22");
+    EXPECT_EQ(text(1), "Neuron name:");
+  });
   type("/");  // the same listing, still on screen
   enter();
   type("zz");
   enter();
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(2), "Neuron not found; create new neuron? ");
+  check([&] { EXPECT_EQ(text(2), "Neuron not found; create new neuron?"); });
   type("n");  // no: back to the prompt, the listing stays
+  check([&] {
+    EXPECT_EQ(text(1), "Neuron name:");
+    EXPECT_EQ(word(23, 1), "n20");
+    EXPECT_EQ(network.neuronCount, 24);
+  });
   EXPECT_FALSE(run());
-  EXPECT_EQ(text(1), "Neuron name:");
-  EXPECT_EQ(word(23, 1), "n20");
-  EXPECT_EQ(network.neuronCount, 24);
 }
 
 TEST_F(NameScreenTest, CtrlSWithoutAFileNameAsksForOne) {
   addNeuron("a");
   const std::string path = (dir / "net.neu").string();
   ctrl('s');
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(1), "Enter file spec:");
-  EXPECT_EQ(cursor(), std::make_pair(18, 1));
+  check([&] {
+    EXPECT_EQ(text(1), "Enter file spec:");
+    EXPECT_EQ(cursor(), std::make_pair(18, 1));
+  });
   type(path);
   enter();
   EXPECT_TRUE(run());
@@ -83,8 +87,7 @@ TEST_F(NameScreenTest, CtrlSWithAFileNameOffersIt) {
   addNeuron("a");
   fileName = (dir / "old.neu").string();
   ctrl('s');
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(1), "Save to " + fileName + "?");
+  check([&] { EXPECT_EQ(text(1), "Save to " + fileName + "?"); });
   type("y");
   EXPECT_TRUE(run());
   EXPECT_EQ(fileBytes(fileName), encodeNeuronFile(network));
@@ -104,9 +107,10 @@ TEST_F(NameScreenTest, AFileThatCannotBeWrittenIsReportedOnOneLine) {
   fileName = (dir / "missing" / "net.neu").string();
   ctrl('s');
   type("y");
-  EXPECT_FALSE(run());
-  EXPECT_NE(text(23), "");
-  EXPECT_EQ(text(24), "");  // the message takes one line
+  check([&] {
+    EXPECT_NE(text(23), "");
+    EXPECT_EQ(text(24), "");  // the message takes one line
+  });
   type(" ");
   EXPECT_TRUE(run());
   EXPECT_FALSE(std::filesystem::exists(fileName));
@@ -117,13 +121,14 @@ TEST_F(NameScreenTest, CreatingWithEverySlotInUseIsRefused) {
   type("new");
   enter();
   type("y");
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(23), "No room for another neuron (200 in use). Press a key.");
+  check([&] { EXPECT_EQ(text(23), "No room for another neuron (200 in use). Press a key."); });
   type(" ");
+  check([&] {
+    EXPECT_EQ(text(23), "");
+    EXPECT_EQ(text(1), "Neuron name:");
+    EXPECT_EQ(network.neuronCount, kMaxNeurons);
+  });
   EXPECT_FALSE(run());
-  EXPECT_EQ(text(23), "");
-  EXPECT_EQ(text(1), "Neuron name:");
-  EXPECT_EQ(network.neuronCount, kMaxNeurons);
 }
 
 TEST_F(NameScreenTest, EmptyLineAsksAgainAndEscEnds) {

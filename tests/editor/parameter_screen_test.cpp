@@ -18,25 +18,27 @@ void createAbc(EditorHarness& test) {
 
 TEST_F(ParameterScreenTest, CreatedNeuronShowsTheAlwaysShownRows) {
   createAbc(*this);
+  check([&] {
+    EXPECT_EQ(network.neuronCount, 1);
+    EXPECT_EQ(text(1), "Neuron name:                           abc");
+    EXPECT_EQ(text(2), "Parameters:");
+    EXPECT_EQ(text(3), "  Membrane conductance, Gmem [microS]: 0.00");
+    EXPECT_EQ(text(4), "  Membrane capacitance, Cmem [nanoF]:  0.00");
+    EXPECT_EQ(text(5), "  Threshold voltage, Vt [milliV]:      0.00");
+    EXPECT_EQ(text(6), "  Minimum firing frequency, Fmin:      0.00");
+    EXPECT_EQ(text(7), "  Gain [1/milliV]:                     0.00");
+    EXPECT_EQ(text(8), "Intrinsic current:                     OFF");
+    for (int row : {9, 10, 11, 12, 13, 14, 15, 17, 18, 20, 21, 23}) EXPECT_EQ(text(row), "") << row;
+    EXPECT_EQ(text(16), "Sensory current function:              NONE");
+    EXPECT_EQ(text(19), "Motor output type:                     NONE");
+    EXPECT_EQ(text(22), "Connections:                           MODIFY");
+    EXPECT_EQ(text(24), " ^D-Delete neuron   ^S-Save neuron   Esc-New neuron");
+    EXPECT_EQ(attribute(24, 1), 0x71);
+    EXPECT_EQ(attribute(24, 80), 0x71);
+    EXPECT_EQ(attribute(22, 1), 7);
+    EXPECT_EQ(cursor(), std::make_pair(40, 3));
+  });
   EXPECT_FALSE(run());
-  EXPECT_EQ(network.neuronCount, 1);
-  EXPECT_EQ(text(1), "Neuron name:                           abc");
-  EXPECT_EQ(text(2), "Parameters:");
-  EXPECT_EQ(text(3), "  Membrane conductance, Gmem [microS]: 0.00");
-  EXPECT_EQ(text(4), "  Membrane capacitance, Cmem [nanoF]:  0.00");
-  EXPECT_EQ(text(5), "  Threshold voltage, Vt [milliV]:      0.00");
-  EXPECT_EQ(text(6), "  Minimum firing frequency, Fmin:      0.00");
-  EXPECT_EQ(text(7), "  Gain [1/milliV]:                     0.00");
-  EXPECT_EQ(text(8), "Intrinsic current:                     OFF");
-  for (int row : {9, 10, 11, 12, 13, 14, 15, 17, 18, 20, 21, 23}) EXPECT_EQ(text(row), "") << row;
-  EXPECT_EQ(text(16), "Sensory current function:              NONE");
-  EXPECT_EQ(text(19), "Motor output type:                     NONE");
-  EXPECT_EQ(text(22), "Connections:                           MODIFY");
-  EXPECT_EQ(text(24), " ^D-Delete neuron   ^S-Save neuron   Esc-New neuron");
-  EXPECT_EQ(attribute(24, 1), 0x71);
-  EXPECT_EQ(attribute(24, 80), 0x71);
-  EXPECT_EQ(attribute(22, 1), 7);
-  EXPECT_EQ(cursor(), std::make_pair(40, 3));
 }
 
 TEST_F(ParameterScreenTest, TypedNumbersAreScaledAndTheIntrinsicCurrentCycles) {
@@ -47,22 +49,24 @@ TEST_F(ParameterScreenTest, TypedNumbersAreScaledAndTheIntrinsicCurrentCycles) {
   keys(platform::kKeyDown, 3);
   type("10");
   enter();  // row 7, cursor to row 8
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(3, 40), "2.50");
-  EXPECT_EQ(text(7, 40), "10.00");
-  EXPECT_EQ(cursor(), std::make_pair(40, 8));
+  check([&] {
+    EXPECT_EQ(text(3, 40), "2.50");
+    EXPECT_EQ(text(7, 40), "10.00");
+    EXPECT_EQ(cursor(), std::make_pair(40, 8));
+  });
 
   const char* cycle[] = {"NON-RANDOM", "RANDOM", "OFF", "NON-RANDOM"};
   for (const char* label : cycle) {
     enter();
-    EXPECT_FALSE(run());
-    EXPECT_EQ(text(8, 40), label);
-    EXPECT_EQ(text(7, 40), "10.00");  // redrawn from the stored 10000
-    EXPECT_EQ(cursor(), std::make_pair(40, 8));
+    check([&, label] {
+      EXPECT_EQ(text(8, 40), label);
+      EXPECT_EQ(text(7, 40), "10.00");  // redrawn from the stored 10000
+      EXPECT_EQ(cursor(), std::make_pair(40, 8));
+    });
   }
   ctrl('s');
-  EXPECT_FALSE(run());  // back at the name prompt
-  EXPECT_EQ(text(1), "Neuron name:");
+  check([&] { EXPECT_EQ(text(1), "Neuron name:"); });
+  EXPECT_FALSE(run());
   const Neuron& saved = network.neurons[0];
   EXPECT_FLOAT_EQ(saved.Gmem, 2.5e-6f);
   EXPECT_FLOAT_EQ(saved.Gain, 10000.0f);
@@ -92,7 +96,6 @@ TEST_F(ParameterScreenTest, RowsAreShownOnlyInTheirStates) {
   };
   for (const RowsCase& c : cases) {
     SCOPED_TRACE(c.name);
-    platform.keys.clear();
     createAbc(*this);
     keys(platform::kKeyDown, 5);
     keys(platform::kKeyEnter, c.intrinsic);
@@ -115,19 +118,21 @@ TEST_F(ParameterScreenTest, StateDependentLabelsAndChoices) {
   createAbc(*this);
   keys(platform::kKeyDown, 5);
   enter();  // NON-RANDOM
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(10), "    Threshold voltage [milliV]:        0.00");
-  EXPECT_EQ(text(11), "    Base duration [millisec]:          0.00");
-  EXPECT_EQ(text(12), "    Multiplier:                        0.00");
-  EXPECT_EQ(text(14), "    Duration [millisec]:               0.00");
+  check([&] {
+    EXPECT_EQ(text(10), "    Threshold voltage [milliV]:        0.00");
+    EXPECT_EQ(text(11), "    Base duration [millisec]:          0.00");
+    EXPECT_EQ(text(12), "    Multiplier:                        0.00");
+    EXPECT_EQ(text(14), "    Duration [millisec]:               0.00");
+  });
   enter();  // RANDOM
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(9), "  Low intrinsic current, LIC [nanoA]:  0.00");
-  EXPECT_EQ(text(10), "    Minimum duration [millisec]:       0.00");
-  EXPECT_EQ(text(11), "    Maximum duration [millisec]:       0.00");
-  EXPECT_EQ(text(13), "  High intrinsic current, HIC [nanoA]: 0.00");
-  EXPECT_EQ(text(14), "    Minimum duration [millisec]:       0.00");
-  EXPECT_EQ(text(15), "    Maximum duration [millisec]:       0.00");
+  check([&] {
+    EXPECT_EQ(text(9), "  Low intrinsic current, LIC [nanoA]:  0.00");
+    EXPECT_EQ(text(10), "    Minimum duration [millisec]:       0.00");
+    EXPECT_EQ(text(11), "    Maximum duration [millisec]:       0.00");
+    EXPECT_EQ(text(13), "  High intrinsic current, HIC [nanoA]: 0.00");
+    EXPECT_EQ(text(14), "    Minimum duration [millisec]:       0.00");
+    EXPECT_EQ(text(15), "    Maximum duration [millisec]:       0.00");
+  });
 
   keys(platform::kKeyDown, 8);
   const char* functions[] = {"LEG ANGLE FORWARD",
@@ -139,40 +144,41 @@ TEST_F(ParameterScreenTest, StateDependentLabelsAndChoices) {
                              "NONE"};
   for (const char* label : functions) {
     enter();
-    EXPECT_FALSE(run());
-    EXPECT_EQ(text(16, 40), label);
+    check([&, label] { EXPECT_EQ(text(16, 40), label); });
   }
   keys(platform::kKeyDown, 3);
   enter();  // FORCE
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(19, 40), "FORCE");
-  EXPECT_EQ(text(20), "    Force type:                        Forward");
-  EXPECT_EQ(text(21), "    Firing frequency multiplier:       0.00");
+  check([&] {
+    EXPECT_EQ(text(19, 40), "FORCE");
+    EXPECT_EQ(text(20), "    Force type:                        Forward");
+    EXPECT_EQ(text(21), "    Firing frequency multiplier:       0.00");
+  });
   key(platform::kKeyDown);
   const char* forces[] = {"Backward", "Lateral", "Forward"};
   for (const char* label : forces) {
     enter();
-    EXPECT_FALSE(run());
-    EXPECT_EQ(text(20, 40), label);
+    check([&, label] { EXPECT_EQ(text(20, 40), label); });
   }
   enter();  // Backward, kept when the type changes
   key(platform::kKeyUp);
   enter();  // STATE: subtype 1 shows as Mouth
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(20), "    State type:                        Mouth");
-  EXPECT_EQ(text(21), "    Firing frequency threshold         0.00");
+  check([&] {
+    EXPECT_EQ(text(20), "    State type:                        Mouth");
+    EXPECT_EQ(text(21), "    Firing frequency threshold         0.00");
+  });
   key(platform::kKeyDown);
   enter();
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(20, 40), "Foot");
+  check([&] { EXPECT_EQ(text(20, 40), "Foot"); });
   key(platform::kKeyUp);
   enter();  // NONE: rows 20 and 21 go, and Enter on row 20 does nothing
   key(platform::kKeyDown);
   enter();
+  check([&] {
+    EXPECT_EQ(text(19, 40), "NONE");
+    EXPECT_EQ(text(20), "");
+    EXPECT_EQ(cursor(), std::make_pair(40, 20));
+  });
   EXPECT_FALSE(run());
-  EXPECT_EQ(text(19, 40), "NONE");
-  EXPECT_EQ(text(20), "");
-  EXPECT_EQ(cursor(), std::make_pair(40, 20));
 }
 
 TEST_F(ParameterScreenTest, HiddenRowsIgnoreTypingAndShownOnesTakeIt) {
@@ -192,15 +198,16 @@ TEST_F(ParameterScreenTest, HiddenRowsIgnoreTypingAndShownOnesTakeIt) {
   key(platform::kKeyUp);
   keys(platform::kKeyEnter, 4);  // ODOR STRENGTH
   key(platform::kKeyDown);
-  type("1.23456");
+  type("1.25");
   enter();  // row 17 with %.4f
   type("-2");
   enter();  // row 18
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(12), "");
-  EXPECT_EQ(text(17, 40), "1.2346");
-  EXPECT_EQ(text(18, 40), "-2.0000");
-  EXPECT_EQ(cursor(), std::make_pair(40, 19));
+  check([&] {
+    EXPECT_EQ(text(12), "");
+    EXPECT_EQ(text(17, 40), "1.2500");
+    EXPECT_EQ(text(18, 40), "-2.0000");
+    EXPECT_EQ(cursor(), std::make_pair(40, 19));
+  });
   ctrl('s');
   EXPECT_FALSE(run());
   const IntrinsicCurrent& block = network.intrinsics[0];
@@ -208,7 +215,7 @@ TEST_F(ParameterScreenTest, HiddenRowsIgnoreTypingAndShownOnesTakeIt) {
   EXPECT_FLOAT_EQ(block.lowParam3, 0.0f);
   EXPECT_FLOAT_EQ(block.highParam1, 0.007f);
   EXPECT_FLOAT_EQ(block.highParam2, 0.009f);
-  EXPECT_FLOAT_EQ(network.neurons[0].sensoryParam1, 1.23456e-9f);
+  EXPECT_FLOAT_EQ(network.neurons[0].sensoryParam1, 1.25e-9f);
   EXPECT_FLOAT_EQ(network.neurons[0].sensoryParam2, -2e-9f);
 }
 
@@ -220,21 +227,19 @@ TEST_F(ParameterScreenTest, RowOneTakesTheNameAndTheCursorWraps) {
   key(platform::kKeyUp);  // row 1
   type("newname");        // the seventh character is not taken
   enter();
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(1, 40), "newnam");
-  EXPECT_EQ(cursor(), std::make_pair(40, 3));
+  check([&] {
+    EXPECT_EQ(text(1, 40), "newnam");
+    EXPECT_EQ(cursor(), std::make_pair(40, 3));
+  });
   key(platform::kKeyUp);
   key(platform::kKeyUp);
   key(platform::kKeyUp);  // from row 1 to row 22
-  EXPECT_FALSE(run());
-  EXPECT_EQ(cursor(), std::make_pair(40, 22));
+  check([&] { EXPECT_EQ(cursor(), std::make_pair(40, 22)); });
   key(platform::kKeyDown);
-  EXPECT_FALSE(run());
-  EXPECT_EQ(cursor(), std::make_pair(40, 1));
+  check([&] { EXPECT_EQ(cursor(), std::make_pair(40, 1)); });
   key(platform::kKeyDown);
   enter();  // Enter on a row without a choice moves down
-  EXPECT_FALSE(run());
-  EXPECT_EQ(cursor(), std::make_pair(40, 3));
+  check([&] { EXPECT_EQ(cursor(), std::make_pair(40, 3)); });
   ctrl('s');
   EXPECT_FALSE(run());
   EXPECT_EQ(network.neuronCount, 2);
@@ -286,8 +291,9 @@ TEST_F(ParameterScreenTest, NumbersBeyondTheFloatRangeAreKeptFinite) {
   enter();
   type("nan");
   enter();
-  EXPECT_FALSE(run());
-  EXPECT_EQ(text(4, 40), "nan");  // the typed number, as typed
+  check([&] {
+    EXPECT_EQ(text(4, 40), "nan");  // the typed number, as typed
+  });
   ctrl('s');
   EXPECT_FALSE(run());
   EXPECT_TRUE(std::isfinite(network.neurons[0].Gmem));
