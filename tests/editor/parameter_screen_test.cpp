@@ -1,5 +1,5 @@
 #include <algorithm>
-#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "tests/editor/editor_harness.h"
@@ -289,16 +289,17 @@ TEST_F(ParameterScreenTest, NumbersBeyondTheFloatRangeAreKeptFinite) {
   createAbc(*this);
   type("1e99");
   enter();
-  type("nan");
+  type("-1e300");
   enter();
   check([&] {
-    EXPECT_EQ(text(4, 40), "nan");  // the typed number, as typed
+    EXPECT_EQ(text(3).size(), 80u);  // the typed number, cut at the end of its row
+    EXPECT_EQ(text(4, 40).substr(0, 4), "-100");
+    EXPECT_EQ(text(5), "  Threshold voltage, Vt [milliV]:      0.00");
   });
   ctrl('s');
   EXPECT_FALSE(run());
-  EXPECT_TRUE(std::isfinite(network.neurons[0].Gmem));
-  EXPECT_GT(network.neurons[0].Gmem, 3e38f);
-  EXPECT_EQ(network.neurons[0].Cmem, 0.0f);
+  EXPECT_EQ(network.neurons[0].Gmem, std::numeric_limits<float>::max());
+  EXPECT_EQ(network.neurons[0].Cmem, -std::numeric_limits<float>::max());
 }
 
 }  // namespace
