@@ -30,6 +30,7 @@ struct RunSettings {
   int16_t neuronListShown = 0;
   int16_t recordingNumber = 0;
   float arenaYScale = 0.729927f;
+  int16_t pace = 3;  // continuous-run pace level, 3 = real time (run/pace.h)
 };
 
 }  // namespace bug

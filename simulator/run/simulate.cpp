@@ -1,7 +1,202 @@
 #include "simulator/run/simulate.h"
 
+#include <cctype>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/keys.h"
+#include "simulator/menu/field_input.h"
+#include "simulator/run/iext_line.h"
+#include "simulator/run/pace.h"
+#include "simulator/run/run_screen.h"
+#include "simulator/run/run_step.h"
+
 namespace bug {
 
-int16_t simulate(platform::Platform&, Simulation&, const std::string&) { return 0; }
+namespace {
+
+using platform::Platform;
+
+// Shows a linking error on rows 1 and 2 of the text screen until a key.
+void reportLinkError(Platform& platform, const LinkError& error) {
+  platform::Screen& screen = platform.screen;
+  platform::gotoXY(screen, 1, 1);
+  platform::writeText(screen, error.message);
+  platform::gotoXY(screen, 1, 2);
+  platform::writeText(screen, error.hint);
+  platform::readKey(platform);
+  clearLine(screen, 1);
+  clearLine(screen, 2);
+  hideCursor(screen);
+}
+
+void showPace(Platform& platform, int16_t pace) {
+  platform.backend.setTitle("simulator - pace " + paceName(pace));
+}
+
+// Handles '+' and '-'; true when the key was one of them.
+bool paceKey(Platform& platform, RunSettings& settings, uint8_t character) {
+  if (character != '+' && character != '-') return false;
+  settings.pace = changePace(settings.pace, character == '+' ? 1 : -1);
+  showPace(platform, settings.pace);
+  return true;
+}
+
+// Steps until a step stops, or Space or Esc; returns 1 for Esc.
+int16_t runContinuous(Platform& platform, Simulation& sim, RunState& run) {
+  Pacer pacer;
+  restartPacer(pacer, platform.backend.nowMs());
+  for (;;) {
+    if (runStep(platform.screen, sim, run) != 0) return 0;
+    platform.backend.present(platform.screen, false);
+    if (platform::testKey(platform) != 0) {
+      const uint8_t character = platform::characterCode(platform::readKey(platform));
+      if (character == platform::kEsc) return 1;
+      if (character == platform::kSpace) return 0;
+      if (paceKey(platform, sim.settings, character)) restartPacer(pacer, platform.backend.nowMs());
+    }
+    const int waitMs = pacerTick(pacer, sim.settings.pace, platform.backend.nowMs());
+    if (waitMs > 0) platform::delay(platform, waitMs);
+  }
+}
+
+void stopRecording(Platform& platform, Simulation& sim, RunState& run) {
+  closeRecording(run.recording);
+  drawHelpWords(platform.screen, 0);
+  sim.settings.recordingNumber = 0;
+}
+
+// Starts recording to file number; false when the file cannot be created.
+bool startRecording(Platform& platform, Simulation& sim, RunState& run,
+                    const std::string& recordingPath, int16_t number) {
+  platform::Screen& screen = platform.screen;
+  RunSettings& settings = sim.settings;
+  if (run.stepCount % 4 != 0) {
+    runStep(screen, sim, run);
+    runStep(screen, sim, run);
+  }
+  closeRecording(run.recording);
+  settings.recordingNumber = number;
+  if (!createRecording(run.recording, recordingFileName(recordingPath, number))) {
+    settings.recordingNumber = 0;
+    return false;
+  }
+  drawHelpWords(screen, number);
+  if (settings.displayInterval > 2) {
+    settings.displayInterval = 2;
+    drawIntervalFigure(screen, settings.displayInterval);
+  }
+  if (settings.neuronListShown != 0) {
+    settings.neuronListShown = 0;
+    redrawRightPanel(screen, sim);
+  }
+  writeRecordingHeader(run.recording, sim);
+  resetFrameBuffer(run.recording);
+  run.iextChanged = iextLabelShown(settings);
+  return true;
+}
+
+// Reads the rest of a line begun with a digit (no echo, until Enter) and
+// applies it.
+void readIextSetting(Platform& platform, Simulation& sim, RunState& run, char first) {
+  std::string line(1, first);
+  for (;;) {
+    const uint8_t character = platform::characterCode(platform::readKey(platform));
+    if (character == platform::kEnter) break;
+    if (line.size() < kIextLineCapacity) line.push_back(static_cast<char>(character));
+  }
+  RunSettings& settings = sim.settings;
+  const IextCommand command = parseIextLine(line, settings);
+  if (command.kind == IextCommand::Kind::ignore) return;
+  platform::setColour(platform.screen, 3);
+  if (command.kind == IextCommand::Kind::clear) {
+    clearIextLabel(platform.screen);
+    settings.iextSlot = -1;
+    settings.iextNeuron = -1;
+    return;
+  }
+  settings.iextSlot = static_cast<int16_t>(command.slot);
+  settings.iextNeuron = settings.graphSpecs[command.slot].neuronIndex;
+  settings.Iext = command.value;
+  drawIextLabel(platform.screen, sim);
+  run.iextChanged = true;
+}
+
+// recordingNumber is 0 outside a run, however the run ends.
+struct RecordingNumberReset {
+  RunSettings& settings;
+  ~RecordingNumberReset() { settings.recordingNumber = 0; }
+};
+
+}  // namespace
+
+int16_t simulate(Platform& platform, Simulation& sim, const std::string& recordingPath) {
+  LinkError error;
+  if (!linkNetwork(sim, error)) {
+    reportLinkError(platform, error);
+    return 0;
+  }
+  resetIntrinsicCurrents(sim);
+  prepareBodyForRun(sim);
+  resetNeuronStates(sim);
+  startGraphics(platform);
+
+  RunSettings& settings = sim.settings;
+  const RecordingNumberReset reset{settings};
+  RunState run;
+  platform::Screen& screen = platform.screen;
+  drawRunStart(screen, sim, run);
+  showPace(platform, settings.pace);
+
+  for (;;) {
+    const uint16_t key = platform::readKey(platform);
+    const uint8_t character =
+        static_cast<uint8_t>(std::toupper(platform::characterCode(key)));
+    const bool isRecording = settings.recordingNumber != 0;
+    if (character == 0) {
+      const uint8_t scan = platform::scanCode(key);
+      if (scan >= platform::kScanF1 && scan <= platform::kScanF10 &&
+          !startRecording(platform, sim, run, recordingPath,
+                          static_cast<int16_t>(scan - platform::kScanF1 + 1))) {
+        return 1;
+      }
+      continue;
+    }
+    switch (character) {
+      case platform::kEsc:
+        if (!isRecording) return 0;
+        stopRecording(platform, sim, run);
+        break;
+      case platform::kEnter:
+        if (runContinuous(platform, sim, run) == 1) {
+          if (settings.recordingNumber == 0) return 0;
+          stopRecording(platform, sim, run);
+        }
+        break;
+      case platform::kSpace:
+        if (runStep(screen, sim, run) == 0) runStep(screen, sim, run);
+        break;
+      case 'D':
+        if (isRecording) break;
+        settings.displayInterval = static_cast<int16_t>(settings.displayInterval * 2);
+        if (settings.displayInterval > 64) settings.displayInterval = 2;
+        drawIntervalFigure(screen, settings.displayInterval);
+        break;
+      case platform::kTab:
+        if (isRecording) break;
+        settings.neuronListShown = settings.neuronListShown == 0 ? 1 : 0;
+        redrawRightPanel(screen, sim);
+        break;
+      default:
+        if (character >= '0' && character <= '9') {
+          readIextSetting(platform, sim, run, static_cast<char>(character));
+        } else {
+          paceKey(platform, settings, character);
+        }
+        break;
+    }
+  }
+}
 
 }  // namespace bug

@@ -1,0 +1,55 @@
+// The arena view: the bug as a line figure, food patches as circles and
+// blocks as filled bars. Coordinates are pixels relative to the arena
+// viewport (1, 1)-(478, 329): an arena point (x, y) is shown at
+// (x / 2, y * arenaYScale / 2).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/screen.h"
+#include "simulator/body/world.h"
+
+namespace bug {
+
+struct PixelPoint {
+  int16_t x;
+  int16_t y;
+};
+
+// The screen points of the bug as last computed. Index 0 of a pair is the
+// left side; legs are 0..5 (L1..R3).
+struct BugFigure {
+  PixelPoint mouth;
+  PixelPoint head[3];     // left side, rear, right side
+  PixelPoint outline[6];  // in drawing order: left front, left waist, left rear,
+                          // right rear, right waist, right front
+  PixelPoint hip[6];
+  PixelPoint foot[6];
+  PixelPoint antennaBase[2];
+  PixelPoint antennaTip[2];
+  PixelPoint rearBase[2];
+  PixelPoint rearTip[2];
+};
+
+// A real value truncated toward zero, limited to the int16 range (NaN gives
+// 0), so that no input makes the conversion undefined.
+int16_t truncateToInt16(double value);
+
+BugFigure computeBugFigure(const BugState& b, float arenaYScale);
+// Draws figure in colour, taking only the foot and mouth states from b.
+void drawFigure(platform::Screen& screen, const BugFigure& figure, const BugState& b,
+                uint8_t colour);
+// Computes figure from b and draws it.
+void drawBug(platform::Screen& screen, BugFigure& figure, const BugState& b, uint8_t colour,
+             float arenaYScale);
+
+// Centre of a food patch on the screen.
+PixelPoint patchCentre(const FoodPatch& patch, float arenaYScale);
+// The circle of patch i in colour with radius trunc(radius) pixels.
+void drawPatch(platform::Screen& screen, const World& world, int i, double radius,
+               uint8_t colour, float arenaYScale);
+// Every block in use as a solid bar in colour 7; the fill style is left empty
+// with colour 0.
+void drawBlocks(platform::Screen& screen, const World& world, float arenaYScale);
+
+}  // namespace bug

@@ -1,0 +1,133 @@
+#include "simulator/run/recording_writer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace bug {
+
+namespace {
+
+ByteOffset offset(PixelPoint point, PixelPoint reference) {
+  return {clampToByte(point.x - reference.x), clampToByte(point.y - reference.y)};
+}
+
+void copyName(char (&to)[kNameSize], const char (&from)[kNameSize]) {
+  std::memset(to, 0, kNameSize);
+  std::memcpy(to, from, strnlen(from, kNameSize - 1));
+}
+
+}  // namespace
+
+std::string recordingFileName(const std::string& recordingPath, int number) {
+  const std::string name = "ns" + std::to_string(number) + ".sav";
+  return recordingPath.empty() ? name : recordingPath + "/" + name;
+}
+
+bool createRecording(Recording& recording, const std::string& fileName) {
+  recording.file.reset(std::fopen(fileName.c_str(), "wb"));
+  return recording.file != nullptr;
+}
+
+void closeRecording(Recording& recording) { recording.file.reset(); }
+
+void writeRecordingHeader(Recording& recording, const Simulation& sim) {
+  std::FILE* file = recording.file.get();
+  const uint8_t magic[2] = {kRecordingMagic & 0xFF, kRecordingMagic >> 8};
+  const uint8_t version[2] = {kRecordingVersion & 0xFF, kRecordingVersion >> 8};
+  std::fwrite(magic, 1, 2, file);
+  std::fwrite(version, 1, 2, file);
+
+  const World& world = sim.world;
+  const float scale = sim.settings.arenaYScale;
+  RecordingWorld recorded{};
+  for (int j = 0; j < world.patchCount && j < kMaxPatches; ++j) {
+    recorded.radius[j] = truncateToInt16(sim.body.patchRadius[j]);
+    const PixelPoint centre = patchCentre(world.foodPatches[j], scale);
+    recorded.centreX[j] = centre.x;
+    recorded.centreY[j] = centre.y;
+  }
+  recorded.blockTotal = world.blockCount;
+  for (int b = 0; b < world.blockCount && b < kMaxBlocks; ++b) {
+    recorded.blockLeft[b] = static_cast<int16_t>(world.blocks[b].x / 2);
+    recorded.blockTop[b] = truncateToInt16(world.blocks[b].y * scale / 2);
+  }
+  const auto worldBytes = encodeRecordingWorld(recorded);
+  std::fwrite(worldBytes.data(), 1, worldBytes.size(), file);
+
+  uint8_t graphBytes[kGraphSlots * kRecordedGraphSize];
+  for (int k = 0; k < kGraphSlots; ++k) {
+    const GraphSpec& spec = sim.settings.graphSpecs[k];
+    RecordedGraph graph{spec.kind, {}, spec.variable, spec.scale};
+    copyName(graph.neuronName, spec.neuronName);
+    const auto bytes = encodeRecordedGraph(graph);
+    std::memcpy(graphBytes + k * kRecordedGraphSize, bytes.data(), bytes.size());
+  }
+  std::fwrite(graphBytes, kRecordedGraphSize, kGraphSlots, file);
+}
+
+void resetFrameBuffer(Recording& recording) {
+  recording.frameIndex = 0;
+  for (RecordingFrame& frame : recording.frameBuffer) {
+    frame.footFlags = 0;
+    frame.drawFlags = 0;
+  }
+}
+
+int8_t clampToByte(int value) { return static_cast<int8_t>(std::clamp(value, -128, 127)); }
+
+void recordFigure(RecordingFrame& frame, const BugFigure& f, const BugState& b, float energy) {
+  if (b.mouthState != 0) frame.drawFlags |= 1;
+  frame.energyShown = truncateToInt16(energy);
+  for (int leg = 0; leg < 6; ++leg) {
+    if (b.footDown[leg] != 0) frame.footFlags |= static_cast<uint8_t>(1 << leg);
+  }
+  const PixelPoint ref = f.mouth;
+  frame.refX = ref.x;
+  frame.refY = ref.y;
+  for (int i = 0; i < 3; ++i) frame.head[i] = offset(f.head[i], ref);
+  for (int i = 0; i < 6; ++i) {
+    frame.outline[i] = offset(f.outline[i], ref);
+    frame.foot[i] = offset(f.foot[i], ref);
+    frame.hip[i] = offset(f.hip[i], ref);
+  }
+  for (int side = 0; side < 2; ++side) {
+    frame.antennaTip[side] = offset(f.antennaTip[side], ref);
+    frame.antennaBase[side] = offset(f.antennaBase[side], ref);
+    frame.rearTip[side] = offset(f.rearTip[side], ref);
+    frame.rearBase[side] = offset(f.rearBase[side], ref);
+  }
+}
+
+int16_t completeFrame(Recording& recording, const RunSettings& settings, bool& iextChanged) {
+  RecordingFrame& frame = currentFrame(recording);
+  if (iextChanged && settings.iextSlot >= 0 && settings.iextSlot < kGraphSlots) {
+    copyName(frame.iextName, settings.graphSpecs[settings.iextSlot].neuronName);
+    const double tenths = static_cast<double>(settings.Iext) * 10;
+    const double half = tenths > 0 ? 0.5 : tenths < 0 ? -0.5 : 0.0;
+    frame.iextTenths = truncateToInt16(tenths + half);
+    iextChanged = false;
+  } else {
+    frame.iextName[0] = 0;
+  }
+  if (++recording.frameIndex < kFramesPerGroup) return 0;
+
+  uint8_t bytes[kFramesPerGroup * kRecordingFrameSize];
+  for (int i = 0; i < kFramesPerGroup; ++i) {
+    const auto encoded = encodeRecordingFrame(recording.frameBuffer[i]);
+    std::memcpy(bytes + i * kRecordingFrameSize, encoded.data(), encoded.size());
+  }
+  std::FILE* file = recording.file.get();
+  // The group is flushed at once so that a full disk is seen at this group,
+  // not only when the file is closed.
+  const bool written = std::fwrite(bytes, kRecordingFrameSize, kFramesPerGroup, file) ==
+                           static_cast<size_t>(kFramesPerGroup) &&
+                       std::fflush(file) == 0;
+  if (!written) {
+    closeRecording(recording);
+    return 1;
+  }
+  resetFrameBuffer(recording);
+  return 0;
+}
+
+}  // namespace bug

@@ -1,0 +1,51 @@
+// Writing a recording during a run: the open file, the buffer of 10 frames
+// and the rules that fill and flush it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "simulator/body/bug_drawing.h"
+#include "simulator/run/recording_file.h"
+#include "simulator/simulation.h"
+
+namespace bug {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The recording being written. The file is closed when the recording is
+// stopped or the owner goes away (also when a closed window unwinds a run);
+// the frames of an incomplete group are never written.
+struct Recording {
+  std::unique_ptr<std::FILE, FileCloser> file;
+  RecordingFrame frameBuffer[kFramesPerGroup]{};
+  int frameIndex = 0;
+};
+
+// The path, '/', and "ns%d.sav"; the bare name when the path is empty.
+std::string recordingFileName(const std::string& recordingPath, int number);
+// Closes any open file, then creates fileName for writing; false when that fails.
+bool createRecording(Recording& recording, const std::string& fileName);
+void closeRecording(Recording& recording);
+// Header: magic, version, the arena as drawn now and the five plot slots.
+void writeRecordingHeader(Recording& recording, const Simulation& sim);
+// Starts filling the buffer at frame 0 with both flag bytes of every frame clear.
+void resetFrameBuffer(Recording& recording);
+inline RecordingFrame& currentFrame(Recording& recording) {
+  return recording.frameBuffer[recording.frameIndex];
+}
+
+// A value stored in a signed byte: one that does not fit is clamped to
+// -128..127, so a reader gets the nearest point instead of a wrapped one.
+int8_t clampToByte(int value);
+// Energy, foot and mouth flags, reference point and figure offsets.
+void recordFigure(RecordingFrame& frame, const BugFigure& figure, const BugState& b, float energy);
+// Iext label fields, then the next frame; every 10th frame writes the buffer.
+// Returns 1 when that write fails: the file is then closed.
+int16_t completeFrame(Recording& recording, const RunSettings& settings, bool& iextChanged);
+
+}  // namespace bug
