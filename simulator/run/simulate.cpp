@@ -49,7 +49,6 @@ int16_t runContinuous(Platform& platform, Simulation& sim, RunState& run) {
   restartPacer(pacer, platform.backend.nowMs());
   for (;;) {
     if (runStep(platform.screen, sim, run) != 0) return 0;
-    platform.backend.present(platform.screen, false);
     if (platform::testKey(platform) != 0) {
       const uint8_t character = platform::characterCode(platform::readKey(platform));
       if (character == platform::kEsc) return 1;
