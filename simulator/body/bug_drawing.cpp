@@ -7,13 +7,6 @@
 
 namespace bug {
 
-int16_t truncateToInt16(double value) {
-  if (std::isnan(value)) return 0;
-  if (value <= -32768.0) return -32768;
-  if (value >= 32767.0) return 32767;
-  return static_cast<int16_t>(value);
-}
-
 namespace {
 
 // A body point of distance r and body angle phi around the centre; each

@@ -8,6 +8,7 @@
 
 #include "platform/screen.h"
 #include "simulator/body/world.h"
+#include "simulator/network/truncate.h"
 
 namespace bug {
 
@@ -30,10 +31,6 @@ struct BugFigure {
   PixelPoint rearBase[2];
   PixelPoint rearTip[2];
 };
-
-// A real value truncated toward zero, limited to the int16 range (NaN gives
-// 0), so that no input makes the conversion undefined.
-int16_t truncateToInt16(double value);
 
 BugFigure computeBugFigure(const BugState& b, float arenaYScale);
 // Draws figure in colour, taking only the foot and mouth states from b.

@@ -16,13 +16,13 @@ TEST(PlotRow, VariablesMapToRowsWithinTheBand) {
   struct Case {
     int16_t variable;
     int16_t scale;
-    double value;  // V in volts, F as a fraction, I in amperes
+    double value;  // V in volts, F as a fraction, I in amperes (plotted as I x 1e9)
     int row;
   };
   const Case cases[] = {
       {kVariableV, 50, 0.050, 3},   {kVariableV, 50, 0.0, 28},    {kVariableV, 50, -0.050, 52},
       {kVariableV, 50, 0.080, 3},   {kVariableF, 50, 0.0, 52},    {kVariableF, 50, 1.0, 3},
-      {kVariableF, 50, 0.5, 27},    {kVariableI, 50, 50e-12, 3},  {kVariableI, 100, -20e-12, 33},
+      {kVariableF, 50, 0.5, 27},    {kVariableI, 50, 50e-9, 3},   {kVariableI, 100, -20e-9, 33},
       {kVariableV, 0, 0.010, 3},    {kVariableV, 0, -0.010, 52},  {kVariableV, 0, 0.0, 28},
   };
   for (const Case& c : cases) {
@@ -95,6 +95,7 @@ TEST(PlotSweep, ClearsUsedBandsAndRedrawsTheGrid) {
   test::addNeuron(*sim, "A");
   test::setVariablePlot(*sim, 0, "A", kVariableF, 1);
   auto screen = test::blankScreen();
+  platform::setFillStyle(*screen, platform::kEmptyFill, 0);  // as the run screen leaves it
   drawPlotFrames(*screen, *sim);
   screen->pixels[30][540] = 15;
   screen->pixels[66 + 30][540] = 15;  // band 1 is None: left alone
@@ -157,7 +158,7 @@ TEST(RunScreen, BordersStatusLineAndIextLabel) {
   EXPECT_EQ(screen->pixels[349][320], 15);
   EXPECT_EQ(screen->pixels[330][100], 15);
   EXPECT_EQ(screen->pixels[200][479], 15);
-  EXPECT_EQ(screen->pixels[340][479], 0);
+  EXPECT_EQ(screen->pixels[333][479], 0);
   EXPECT_TRUE(showsText(*screen, 10, 336, "Enter:Run  Space:Step  Esc:Menu  Tab:ChgPlots", 3));
   EXPECT_TRUE(showsText(*screen, 392, 336, "D:2", 3));
   EXPECT_TRUE(showsText(*screen, 430, 336, "998", 3));

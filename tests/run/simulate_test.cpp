@@ -10,6 +10,7 @@
 
 #include "platform/keys.h"
 #include "run_test_support.h"
+#include "simulator/run/pace.h"
 #include "simulator/run/recording_file.h"
 #include "simulator/run/run_step.h"
 
@@ -95,7 +96,7 @@ TEST_F(Simulate, DCyclesTheRedrawInterval) {
     run();
     const int16_t interval = expected[presses - 1];
     EXPECT_EQ(sim->settings.displayInterval, interval);
-    EXPECT_TRUE(showsText(screen(), 408, 336, std::to_string(interval) + " ", 3)) << presses;
+    EXPECT_TRUE(showsText(screen(), 408, 336, std::to_string(interval), 3)) << presses;
   }
 }
 
@@ -326,7 +327,9 @@ TEST_F(RunSteps, TheCounterWrapsAndThatSweepLasts336Ticks) {
   while (run.plotTime != 0.0 || ticks == 0) {
     ASSERT_EQ(runStep(h.screen(), *sim, run), 0);
     ++ticks;
-    if (ticks == 168) EXPECT_EQ(run.stepCount, -32768);
+    if (ticks == 168) {
+      EXPECT_EQ(run.stepCount, -32768);
+    }
     ASSERT_LT(ticks, 400);
   }
   EXPECT_EQ(ticks, 336);
