@@ -14,9 +14,10 @@ namespace {
 PixelPoint bodyPoint(PixelPoint centre, PolarPoint point, float heading, float arenaYScale) {
   const float angle = point.angle + heading;
   const double r = point.distance;
-  return {truncateToInt16(centre.x + static_cast<double>(truncateToInt16(std::cos(angle) * r * 0.5))),
-          truncateToInt16(centre.y + static_cast<double>(truncateToInt16(
-                                       std::sin(angle) * arenaYScale * 0.5 * r)))};
+  return {
+      truncateToInt16(centre.x + static_cast<double>(truncateToInt16(std::cos(angle) * r * 0.5))),
+      truncateToInt16(centre.y + static_cast<double>(
+                                     truncateToInt16(std::sin(angle) * arenaYScale * 0.5 * r)))};
 }
 
 PixelPoint arenaPoint(double u, double v, float arenaYScale) {
@@ -96,8 +97,8 @@ PixelPoint patchCentre(const FoodPatch& patch, float arenaYScale) {
   return {static_cast<int16_t>(patch.x / 2), truncateToInt16(patch.y * arenaYScale / 2)};
 }
 
-void drawPatch(platform::Screen& screen, const World& world, int i, double radius,
-               uint8_t colour, float arenaYScale) {
+void drawPatch(platform::Screen& screen, const World& world, int i, double radius, uint8_t colour,
+               float arenaYScale) {
   const PixelPoint centre = patchCentre(world.foodPatches[i], arenaYScale);
   platform::setColour(screen, colour);
   platform::drawCircle(screen, centre.x, centre.y, truncateToInt16(radius));

@@ -43,8 +43,8 @@ void drawBug(platform::Screen& screen, BugFigure& figure, const BugState& b, uin
 // Centre of a food patch on the screen.
 PixelPoint patchCentre(const FoodPatch& patch, float arenaYScale);
 // The circle of patch i in colour with radius trunc(radius) pixels.
-void drawPatch(platform::Screen& screen, const World& world, int i, double radius,
-               uint8_t colour, float arenaYScale);
+void drawPatch(platform::Screen& screen, const World& world, int i, double radius, uint8_t colour,
+               float arenaYScale);
 // Every block in use as a solid bar in colour 7; the fill style is left empty
 // with colour 0.
 void drawBlocks(platform::Screen& screen, const World& world, float arenaYScale);

@@ -8,7 +8,7 @@
 
 namespace bug {
 
-inline constexpr int16_t kSlowestPace = 0;  // 1/8x
+inline constexpr int16_t kSlowestPace = 0;   // 1/8x
 inline constexpr int16_t kRealTimePace = 3;  // 1x
 inline constexpr int16_t kUnpaced = 10;      // max
 

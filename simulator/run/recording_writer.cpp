@@ -28,7 +28,9 @@ bool createRecording(Recording& recording, const std::string& fileName) {
   return recording.file != nullptr;
 }
 
-void closeRecording(Recording& recording) { recording.file.reset(); }
+void closeRecording(Recording& recording) {
+  recording.file.reset();
+}
 
 void writeRecordingHeader(Recording& recording, const Simulation& sim) {
   std::FILE* file = recording.file.get();
@@ -73,7 +75,9 @@ void resetFrameBuffer(Recording& recording) {
   }
 }
 
-int8_t clampToByte(int value) { return static_cast<int8_t>(std::clamp(value, -128, 127)); }
+int8_t clampToByte(int value) {
+  return static_cast<int8_t>(std::clamp(value, -128, 127));
+}
 
 void recordFigure(RecordingFrame& frame, const BugFigure& f, const BugState& b, float energy) {
   if (b.mouthState != 0) frame.drawFlags |= 1;

@@ -92,11 +92,10 @@ void drawGaitFrame(Screen& screen, int top) {
 // The Iext label, right-aligned at the end of the status line.
 void drawIextText(Screen& screen, const RunSettings& settings) {
   platform::setTextJustify(screen, platform::kRightText, platform::kTopText);
-  platform::drawTextXY(
-      screen, 629, kStatusY,
-      format("Iext(%s)[nA]:%-.1f",
-             nameText(settings.graphSpecs[settings.iextSlot].neuronName).c_str(),
-             static_cast<double>(settings.Iext)));
+  platform::drawTextXY(screen, 629, kStatusY,
+                       format("Iext(%s)[nA]:%-.1f",
+                              nameText(settings.graphSpecs[settings.iextSlot].neuronName).c_str(),
+                              static_cast<double>(settings.Iext)));
   platform::setTextJustify(screen, platform::kLeftText, platform::kTopText);
 }
 
@@ -134,8 +133,7 @@ void drawRunScreen(Screen& screen, const Simulation& sim) {
   platform::setColour(screen, 3);
   platform::drawTextXY(screen, 10, kStatusY, "Enter:Run  Space:Step  Esc:Menu  Tab:ChgPlots");
   platform::drawTextXY(screen, 392, kStatusY, format("D:%d", settings.displayInterval));
-  platform::drawTextXY(screen, kEnergyX, kStatusY,
-                       format("%d", truncateToInt16(sim.world.energy)));
+  platform::drawTextXY(screen, kEnergyX, kStatusY, format("%d", truncateToInt16(sim.world.energy)));
   if (iextLabelShown(settings)) drawIextText(screen, settings);
   platform::setViewport(screen, 1, 1, 478, 329, true);
   drawBlocks(screen, sim.world, settings.arenaYScale);
@@ -164,8 +162,8 @@ void drawNeuronLegend(Screen& screen) {
   static constexpr struct {
     uint8_t colour;
     const char* text;
-  } kParts[] = {{4, "F:"}, {1, "0"},       {3, kBlocks}, {4, "1/3"}, {5, kBlocks},
-                {4, "2/3"}, {7, kBlocks}, {4, "1"}};
+  } kParts[] = {{4, "F:"},    {1, "0"},   {3, kBlocks}, {4, "1/3"},
+                {5, kBlocks}, {4, "2/3"}, {7, kBlocks}, {4, "1"}};
   platform::setTextJustify(screen, platform::kLeftText, platform::kTopText);
   platform::moveTo(screen, 483, 322);
   for (const auto& part : kParts) {
@@ -187,8 +185,7 @@ int plotRow(const GraphSpec& spec, const NeuronState& state) {
   return std::clamp(row, 3, 52);
 }
 
-void plotPoints(Screen& screen, const Simulation& sim, double plotTime,
-                int8_t rows[kGraphSlots]) {
+void plotPoints(Screen& screen, const Simulation& sim, double plotTime, int8_t rows[kGraphSlots]) {
   const int x = 538 + truncateToInt16(plotTime * 100 + 0.5);
   for (int k = 0; k < kGraphSlots; ++k) {
     const GraphSpec& spec = sim.settings.graphSpecs[k];
@@ -284,7 +281,9 @@ void drawHelpWords(Screen& screen, int16_t recordingNumber) {
                                             : std::string("Menu  Tab:ChgPlots"));
 }
 
-void clearIextLabel(Screen& screen) { clearRectangle(screen, 455, kStatusY, 629, 348); }
+void clearIextLabel(Screen& screen) {
+  clearRectangle(screen, 455, kStatusY, 629, 348);
+}
 
 void drawIextLabel(Screen& screen, const Simulation& sim) {
   const RunSettings& settings = sim.settings;

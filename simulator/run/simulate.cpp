@@ -150,8 +150,7 @@ int16_t simulate(Platform& platform, Simulation& sim, const std::string& recordi
 
   for (;;) {
     const uint16_t key = platform::readKey(platform);
-    const uint8_t character =
-        static_cast<uint8_t>(std::toupper(platform::characterCode(key)));
+    const uint8_t character = static_cast<uint8_t>(std::toupper(platform::characterCode(key)));
     const bool isRecording = settings.recordingNumber != 0;
     if (character == 0) {
       const uint8_t scan = platform::scanCode(key);

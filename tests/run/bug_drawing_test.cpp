@@ -98,11 +98,9 @@ TEST(BugFigure, FootSquaresAndMouthLineFollowTheStates) {
   drawBug(*screen, f, b, 15, kScale);
   for (int leg = 0; leg < 6; ++leg) {
     const PixelPoint p = f.foot[leg];
-    EXPECT_EQ(pixelAt(*screen, {static_cast<int16_t>(p.x - 1), static_cast<int16_t>(p.y - 1)}),
-              15)
+    EXPECT_EQ(pixelAt(*screen, {static_cast<int16_t>(p.x - 1), static_cast<int16_t>(p.y - 1)}), 15)
         << "leg " << leg;
-    EXPECT_EQ(pixelAt(*screen, {static_cast<int16_t>(p.x + 1), static_cast<int16_t>(p.y + 1)}),
-              15)
+    EXPECT_EQ(pixelAt(*screen, {static_cast<int16_t>(p.x + 1), static_cast<int16_t>(p.y + 1)}), 15)
         << "leg " << leg;
   }
   EXPECT_EQ(pixelAt(*screen, {static_cast<int16_t>(250), static_cast<int16_t>(190)}), 15);

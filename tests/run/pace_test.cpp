@@ -6,7 +6,7 @@ namespace bug {
 namespace {
 
 TEST(Pace, LevelsNamesAndRates) {
-  const char* names[] = {"1/8x", "1/4x", "1/2x", "1x", "2x", "4x",
+  const char* names[] = {"1/8x", "1/4x", "1/2x", "1x",  "2x", "4x",
                          "8x",   "16x",  "32x",  "64x", "max"};
   for (int16_t level = kSlowestPace; level <= kUnpaced; ++level) {
     EXPECT_EQ(paceName(level), names[level]);

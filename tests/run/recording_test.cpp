@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 #include <vector>
 
 #include "run_test_support.h"
@@ -41,7 +41,8 @@ TEST(RecordingFrameLayout, FieldsSitAtTheirOffsets) {
   frame.drawFlags = 0x71;
   frame.refX = 250;
   frame.refY = -2;
-  for (int i = 0; i < 3; ++i) frame.head[i] = {static_cast<int8_t>(30 + i), static_cast<int8_t>(-30 - i)};
+  for (int i = 0; i < 3; ++i)
+    frame.head[i] = {static_cast<int8_t>(30 + i), static_cast<int8_t>(-30 - i)};
   for (int i = 0; i < 6; ++i) {
     frame.outline[i] = {static_cast<int8_t>(40 + i), static_cast<int8_t>(-40 - i)};
     frame.foot[i] = {static_cast<int8_t>(50 + i), static_cast<int8_t>(-50 - i)};
@@ -79,8 +80,8 @@ TEST(RecordingFrameLayout, FieldsSitAtTheirOffsets) {
   const struct {
     int offset;
     int value;
-  } runs[] = {{46, 50},  {51, 55},  {52, -50}, {57, -55}, {58, 60},  {63, 65},  {64, -60},
-              {69, -65}, {70, 70},  {71, 71},  {72, -70}, {73, -71}, {74, 74},  {76, -74},
+  } runs[] = {{46, 50},  {51, 55},  {52, -50}, {57, -55}, {58, 60},  {63, 65}, {64, -60},
+              {69, -65}, {70, 70},  {71, 71},  {72, -70}, {73, -71}, {74, 74}, {76, -74},
               {78, 78},  {80, -78}, {82, 82},  {84, -82}, {85, -83}};
   for (const auto& run : runs) EXPECT_EQ(s8(run.offset), run.value) << run.offset;
 
@@ -158,8 +159,7 @@ TEST(RecordingHeader, IsMagicVersionWorldAndGraphs) {
   EXPECT_EQ(world.blockTotal, 1);
   EXPECT_EQ(world.blockLeft[0], 50);
   EXPECT_EQ(world.blockTop[0], 72);
-  const RecordedGraph graph =
-      decodeRecordedGraph(std::span<const uint8_t, 13>(&bytes[60], 13));
+  const RecordedGraph graph = decodeRecordedGraph(std::span<const uint8_t, 13>(&bytes[60], 13));
   EXPECT_EQ(graph.kind, kGraphVariable);
   EXPECT_STREQ(graph.neuronName, "Motor");
   EXPECT_EQ(graph.variable, kVariableI);

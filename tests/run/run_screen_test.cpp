@@ -20,10 +20,10 @@ TEST(PlotRow, VariablesMapToRowsWithinTheBand) {
     int row;
   };
   const Case cases[] = {
-      {kVariableV, 50, 0.050, 3},   {kVariableV, 50, 0.0, 28},    {kVariableV, 50, -0.050, 52},
-      {kVariableV, 50, 0.080, 3},   {kVariableF, 50, 0.0, 52},    {kVariableF, 50, 1.0, 3},
-      {kVariableF, 50, 0.5, 27},    {kVariableI, 50, 50e-9, 3},   {kVariableI, 100, -20e-9, 33},
-      {kVariableV, 0, 0.010, 3},    {kVariableV, 0, -0.010, 52},  {kVariableV, 0, 0.0, 28},
+      {kVariableV, 50, 0.050, 3}, {kVariableV, 50, 0.0, 28},   {kVariableV, 50, -0.050, 52},
+      {kVariableV, 50, 0.080, 3}, {kVariableF, 50, 0.0, 52},   {kVariableF, 50, 1.0, 3},
+      {kVariableF, 50, 0.5, 27},  {kVariableI, 50, 50e-9, 3},  {kVariableI, 100, -20e-9, 33},
+      {kVariableV, 0, 0.010, 3},  {kVariableV, 0, -0.010, 52}, {kVariableV, 0, 0.0, 28},
   };
   for (const Case& c : cases) {
     GraphSpec spec{kGraphVariable, "n", 0, c.variable, c.scale};

@@ -26,7 +26,9 @@ inline std::unique_ptr<platform::Screen> blankScreen() {
   return screen;
 }
 
-inline std::unique_ptr<Simulation> makeSimulation() { return std::make_unique<Simulation>(); }
+inline std::unique_ptr<Simulation> makeSimulation() {
+  return std::make_unique<Simulation>();
+}
 
 inline void setName(char (&name)[7], std::string_view text) {
   std::memset(name, 0, 7);

@@ -64,7 +64,7 @@ TEST_F(Simulate, RunStartDrawsScreenPatchesAndBugAndEscLeaves) {
   EXPECT_TRUE(showsText(screen(), 392, 336, "D:2", 3));
   EXPECT_TRUE(showsText(screen(), 430, 336, "999", 3));
   EXPECT_TRUE(showsText(screen(), 483, 132 + 15, "Motor", 3));
-  EXPECT_EQ(screen().pixels[1 + 145][1 + 159], 7);  // patch circle, radius 9
+  EXPECT_EQ(screen().pixels[1 + 145][1 + 159], 7);   // patch circle, radius 9
   EXPECT_EQ(screen().pixels[1 + 192][1 + 250], 15);  // the bug's mouth point
   EXPECT_EQ(sim->world.drawnBug.mouthY, sim->world.bug.mouthY);
   EXPECT_EQ(screen().graphics.viewport.left, 0);
