@@ -1,0 +1,21 @@
+// SDL keyboard events to the 16-bit key codes (character low byte, PC scan
+// code high byte).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Key code of a key press that gives no text: Enter, Esc, Tab, Backspace,
+// arrows, F1..F10, Home, End, PgUp, PgDn, Ins, Del and Ctrl-letters; 0 for
+// every other key (printable keys arrive as text input).
+uint16_t keyForKeyDown(const SDL_Keysym& key);
+// Key codes of the characters of a text input event (UTF-8); only the
+// printable ASCII characters give keys.
+std::vector<uint16_t> keysForText(std::string_view text);
+
+}  // namespace platform

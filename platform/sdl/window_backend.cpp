@@ -1,0 +1,258 @@
+#include "platform/sdl/window_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+
+#include "platform/frame.h"
+#include "platform/png_file.h"
+#include "platform/sdl/key_translation.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kStartWidth = 1280;
+constexpr int kStartHeight = 960;
+// The text cursor is shown and hidden in turns of this length.
+constexpr uint64_t kBlinkMs = 267;
+// A non-blocking look for input talks to the window system at most this
+// often; in between it only looks at the key buffer.
+constexpr auto kPumpInterval = std::chrono::milliseconds(1);
+
+using Clock = std::chrono::steady_clock;
+
+class WindowBackend : public Backend {
+ public:
+  WindowBackend(SDL_Window* window_, SDL_Renderer* renderer_, SDL_Texture* texture_)
+      : window(window_), renderer(renderer_), texture(texture_) {
+    SDL_DisplayMode mode;
+    int refresh = 60;
+    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) {
+      refresh = mode.refresh_rate;
+    }
+    refreshInterval = std::chrono::microseconds(1'000'000 / refresh);
+    SDL_StartTextInput();
+  }
+
+  ~WindowBackend() override {
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+
+  void present(const Screen& screen, bool force) override {
+    shown = &screen;
+    if (!force && Clock::now() - lastPresent < refreshInterval) {
+      presentPending = true;
+      return;
+    }
+    draw(screen);
+  }
+
+  void pump(std::deque<uint16_t>& keys, const Screen& screen, int timeoutMs) override {
+    if (closed) throw WindowClosed();
+    shown = &screen;
+    if (timeoutMs <= 0) {
+      auto now = Clock::now();
+      if (keys.empty() && buffered.empty() && now - lastPump < kPumpInterval) return;
+      lastPump = now;
+      handleEvents();
+    } else {
+      waitForInput(timeoutMs);
+    }
+    keys.insert(keys.end(), buffered.begin(), buffered.end());
+    buffered.clear();
+  }
+
+  void sleepMs(int milliseconds) override {
+    if (closed) throw WindowClosed();
+    auto deadline = Clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
+    handleEvents();
+    for (;;) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) return;
+      waitOnce(static_cast<int>(left.count()));
+    }
+  }
+
+  uint64_t nowMs() override {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count());
+  }
+
+  void setTitle(const std::string& title) override { SDL_SetWindowTitle(window, title.c_str()); }
+
+ private:
+  // Waits until a key arrives or the time is up, blinking the cursor and
+  // keeping the window drawn meanwhile.
+  void waitForInput(int timeoutMs) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    handleEvents();
+    while (buffered.empty()) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) return;
+      waitOnce(static_cast<int>(left.count()));
+    }
+  }
+
+  // One wait for an event, at most until the cursor's next turn; then
+  // handles what came and redraws what is due.
+  void waitOnce(int limitMs) {
+    int wait = limitMs;
+    bool blinking = shown && shown->mode == Mode::text;
+    if (blinking) wait = std::min<int>(wait, static_cast<int>(kBlinkMs - nowMs() % kBlinkMs) + 1);
+    if (presentPending) wait = 0;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, std::max(wait, 1))) handle(event);
+    handleEvents();
+    if (shown && (presentPending || (blinking && cursorOn() != cursorDrawn))) draw(*shown);
+  }
+
+  void handleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+  }
+
+  void handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        closed = true;
+        throw WindowClosed();
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+          closed = true;
+          throw WindowClosed();
+        }
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          presentPending = true;
+        }
+        return;
+      case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_F12) {
+          if (!event.key.repeat) screenshot();
+          return;
+        }
+        if (uint16_t key = keyForKeyDown(event.key.keysym)) buffered.push_back(key);
+        return;
+      case SDL_TEXTINPUT:
+        for (uint16_t key : keysForText(event.text.text)) buffered.push_back(key);
+        return;
+      default:
+        return;
+    }
+  }
+
+  void screenshot() {
+    if (!shown) return;
+    std::string error;
+    std::string path = saveScreenshot(".", *shown, error);
+    if (path.empty()) {
+      std::fprintf(stderr, "Screenshot not saved: %s\n", error.c_str());
+    } else {
+      std::fprintf(stderr, "Screenshot saved: %s\n", path.c_str() + 2);
+    }
+  }
+
+  bool cursorOn() { return nowMs() / kBlinkMs % 2 == 0; }
+
+  void draw(const Screen& screen) {
+    cursorDrawn = cursorOn();
+    composeFrame(screen, cursorDrawn, *frame);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+      for (int y = 0; y < kScreenHeight; ++y) {
+        auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+        for (int x = 0; x < kScreenWidth; ++x) line[x] = argb[frame->pixels[y][x] & 0x0F];
+      }
+      SDL_UnlockTexture(texture);
+    }
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    // The old display's 4:3 shape, as large as fits, centred with black bars.
+    SDL_Rect target{0, 0, width, height};
+    if (static_cast<int64_t>(width) * 3 > static_cast<int64_t>(height) * 4) {
+      target.w = height * 4 / 3;
+      target.x = (width - target.w) / 2;
+    } else {
+      target.h = width * 3 / 4;
+      target.y = (height - target.h) / 2;
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &target);
+    SDL_RenderPresent(renderer);
+    lastPresent = Clock::now();
+    presentPending = false;
+  }
+
+  static std::array<uint32_t, 16> makeArgb() {
+    std::array<uint32_t, 16> colours{};
+    for (size_t i = 0; i < colours.size(); ++i) {
+      colours[i] = 0xFF000000u | uint32_t{kPalette[i].red} << 16 |
+                   uint32_t{kPalette[i].green} << 8 | kPalette[i].blue;
+    }
+    return colours;
+  }
+
+  SDL_Window* window;
+  SDL_Renderer* renderer;
+  SDL_Texture* texture;
+  const std::array<uint32_t, 16> argb = makeArgb();
+  std::unique_ptr<Frame> frame = std::make_unique<Frame>();
+  const Screen* shown = nullptr;  // the screen last presented, for redraws
+  std::deque<uint16_t> buffered;  // keys read while sleeping or waiting
+  Clock::time_point started = Clock::now();
+  Clock::time_point lastPresent{};
+  Clock::time_point lastPump{};
+  std::chrono::microseconds refreshInterval{16'667};
+  bool presentPending = false;
+  bool closed = false;  // once closed, every wait throws WindowClosed again
+  bool cursorDrawn = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> openWindowBackend(const std::string& title, std::string& error) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  // When no display answers, SDL falls back to drivers that show nothing and
+  // take no keys; only a user who asks for one by SDL_VIDEODRIVER gets it.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested)) {
+    SDL_Quit();
+    error = "no display found (DISPLAY or WAYLAND_DISPLAY is not set or does not answer)";
+    return nullptr;
+  }
+  SDL_Window* window =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth,
+                       kStartHeight, SDL_WINDOW_RESIZABLE);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+  SDL_Texture* texture =
+      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   kScreenWidth, kScreenHeight)
+               : nullptr;
+  if (!texture) {
+    error = SDL_GetError();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+    return nullptr;
+  }
+  return std::make_unique<WindowBackend>(window, renderer, texture);
+}
+
+}  // namespace platform
