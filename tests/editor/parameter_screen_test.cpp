@@ -302,5 +302,40 @@ TEST_F(ParameterScreenTest, NumbersBeyondTheFloatRangeAreKeptFinite) {
   EXPECT_EQ(network.neurons[0].Cmem, -std::numeric_limits<float>::max());
 }
 
+TEST_F(ParameterScreenTest, RefusalsForWantOfRoomKeepTheScreenOpen) {
+  addNeuron("a");
+  network.neuronCount = kMaxNeurons;
+  network.intrinsicCount = kMaxIntrinsics;
+  type("a");
+  enter();
+  keys(platform::kKeyDown, 5);
+  enter();  // no block slot left to switch on
+  check([&] {
+    EXPECT_EQ(text(23), "No room for another intrinsic current (50 in use). Press a key.");
+  });
+  type(" ");
+  check([&] {
+    EXPECT_EQ(text(23), "");
+    EXPECT_EQ(text(8, 40), "OFF");
+    EXPECT_EQ(cursor(), std::make_pair(40, 8));
+  });
+  keys(platform::kKeyUp, 7);
+  type("b");
+  enter();
+  ctrl('s');  // saving as a new neuron needs a free slot
+  check([&] { EXPECT_EQ(text(23), "No room for another neuron (200 in use). Press a key."); });
+  type(" ");
+  check([&] {
+    EXPECT_EQ(text(1, 40), "b");
+    EXPECT_EQ(cursor(), std::make_pair(40, 3));
+  });
+  esc();
+  check([&] { EXPECT_EQ(text(1), "Neuron name:"); });
+  EXPECT_FALSE(run());
+  EXPECT_STREQ(network.neurons[0].name, "a");
+  EXPECT_EQ(network.neuronCount, kMaxNeurons);
+  EXPECT_EQ(network.intrinsicCount, kMaxIntrinsics);
+}
+
 }  // namespace
 }  // namespace bug
