@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -94,6 +96,28 @@ void hideCursor(platform::Screen& screen) {
 void clearLine(platform::Screen& screen, int row) {
   platform::gotoXY(screen, 1, row);
   platform::writeText(screen, std::string(62, ' '));
+}
+
+std::string formatText(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  va_list copy;
+  va_copy(copy, arguments);
+  int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, arguments);
+  va_end(arguments);
+  return text;
+}
+
+void showMessageAndWait(platform::Platform& platform, int row, std::string_view message) {
+  std::string_view shown = message.substr(0, platform::kTextColumns - 1);
+  platform::gotoXY(platform.screen, 1, row);
+  platform::writeText(platform.screen, shown);
+  platform::readKey(platform);
+  platform::gotoXY(platform.screen, 1, row);
+  platform::writeText(platform.screen, std::string(shown.size(), ' '));
 }
 
 namespace {

@@ -30,6 +30,12 @@ void hideCursor(platform::Screen& screen);
 // 62 spaces from column 1 of the row.
 void clearLine(platform::Screen& screen, int row);
 
+// printf-style formatting into a string, for prompts.
+std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Shows a one-line message at column 1 of the row (cut to 79 columns), waits
+// for a key, takes it and blanks the message again.
+void showMessageAndWait(platform::Platform& platform, int row, std::string_view message);
+
 // Where a field sits and what it takes. The prompt is written at column 1 of
 // the row; typing starts at the column after blank spaces have erased the
 // shown value; at most limit - 1 characters can be typed.
