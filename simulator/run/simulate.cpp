@@ -9,6 +9,7 @@
 #include "simulator/menu/field_input.h"
 #include "simulator/run/iext_line.h"
 #include "simulator/run/pace.h"
+#include "simulator/run/run_recording.h"
 #include "simulator/run/run_screen.h"
 #include "simulator/run/run_step.h"
 
@@ -17,6 +18,8 @@ namespace bug {
 namespace {
 
 using platform::Platform;
+
+constexpr const char* kProgramTitle = "simulator";
 
 // Shows a linking error on rows 1 and 2 of the text screen until a key.
 void reportLinkError(Platform& platform, const LinkError& error) {
@@ -32,7 +35,7 @@ void reportLinkError(Platform& platform, const LinkError& error) {
 }
 
 void showPace(Platform& platform, int16_t pace) {
-  platform.backend.setTitle("simulator - pace " + paceName(pace));
+  platform.backend.setTitle(std::string(kProgramTitle) + " - pace " + paceName(pace));
 }
 
 // Handles '+' and '-'; true when the key was one of them.
@@ -60,40 +63,15 @@ int16_t runContinuous(Platform& platform, Simulation& sim, RunState& run) {
   }
 }
 
-void stopRecording(Platform& platform, Simulation& sim, RunState& run) {
-  closeRecording(run.recording);
-  drawHelpWords(platform.screen, 0);
-  sim.settings.recordingNumber = 0;
-}
-
 // Starts recording to file number; false when the file cannot be created.
 bool startRecording(Platform& platform, Simulation& sim, RunState& run,
                     const std::string& recordingPath, int16_t number) {
-  platform::Screen& screen = platform.screen;
-  RunSettings& settings = sim.settings;
   if (run.stepCount % 4 != 0) {
-    runStep(screen, sim, run);
-    runStep(screen, sim, run);
+    runStep(platform.screen, sim, run);
+    runStep(platform.screen, sim, run);
   }
-  closeRecording(run.recording);
-  settings.recordingNumber = number;
-  if (!createRecording(run.recording, recordingFileName(recordingPath, number))) {
-    settings.recordingNumber = 0;
-    return false;
-  }
-  drawHelpWords(screen, number);
-  if (settings.displayInterval > 2) {
-    settings.displayInterval = 2;
-    drawIntervalFigure(screen, settings.displayInterval);
-  }
-  if (settings.neuronListShown != 0) {
-    settings.neuronListShown = 0;
-    redrawRightPanel(screen, sim);
-  }
-  writeRecordingHeader(run.recording, sim);
-  resetFrameBuffer(run.recording);
-  run.iextChanged = iextLabelShown(settings);
-  return true;
+  return beginRecording(platform.screen, sim, run, recordingFileName(recordingPath, number),
+                        number);
 }
 
 // Reads the rest of a line begun with a digit (no echo, until Enter) and
@@ -122,10 +100,15 @@ void readIextSetting(Platform& platform, Simulation& sim, RunState& run, char fi
   run.iextChanged = true;
 }
 
-// recordingNumber is 0 outside a run, however the run ends.
-struct RecordingNumberReset {
+// However the run ends: recordingNumber is 0 again (it is 0 outside a run)
+// and the window title loses the pace, which only means something in a run.
+struct RunEnd {
+  Platform& platform;
   RunSettings& settings;
-  ~RecordingNumberReset() { settings.recordingNumber = 0; }
+  ~RunEnd() {
+    settings.recordingNumber = 0;
+    platform.backend.setTitle(kProgramTitle);
+  }
 };
 
 }  // namespace
@@ -142,7 +125,7 @@ int16_t simulate(Platform& platform, Simulation& sim, const std::string& recordi
   startGraphics(platform);
 
   RunSettings& settings = sim.settings;
-  const RecordingNumberReset reset{settings};
+  const RunEnd end{platform, settings};
   RunState run;
   platform::Screen& screen = platform.screen;
   drawRunStart(screen, sim, run);
@@ -164,12 +147,12 @@ int16_t simulate(Platform& platform, Simulation& sim, const std::string& recordi
     switch (character) {
       case platform::kEsc:
         if (!isRecording) return 0;
-        stopRecording(platform, sim, run);
+        endRecording(screen, sim, run);
         break;
       case platform::kEnter:
         if (runContinuous(platform, sim, run) == 1) {
           if (settings.recordingNumber == 0) return 0;
-          stopRecording(platform, sim, run);
+          endRecording(screen, sim, run);
         }
         break;
       case platform::kSpace:

@@ -69,7 +69,7 @@ TEST_F(Simulate, RunStartDrawsScreenPatchesAndBugAndEscLeaves) {
   EXPECT_EQ(sim->world.drawnBug.mouthY, sim->world.bug.mouthY);
   EXPECT_EQ(screen().graphics.viewport.left, 0);
   EXPECT_FALSE(screen().graphics.viewport.clip);
-  EXPECT_EQ(h.backend.title(), "simulator - pace 1x");
+  EXPECT_EQ(h.backend.title(), "simulator");
 }
 
 TEST_F(Simulate, SpaceRunsTwoTicksAndPlotsOnePoint) {
@@ -217,18 +217,30 @@ TEST_F(Simulate, EnterRunsUntilSpaceAtRealTimePace) {
 }
 
 TEST_F(Simulate, PlusAndMinusStepThePaceShownInTheTitle) {
+  struct TitleBackend : platform::HeadlessBackend {
+    std::vector<std::string> titles;
+    void setTitle(const std::string& title) override { titles.push_back(title); }
+  } backend;
+  platform::Platform paced(backend);
   sim->settings.pace = kUnpaced - 1;
-  type("+");
-  keys({kKeyEnter});
-  h.backend.pushIdle(1000);
-  keys({kKeySpace});
-  type("--");
-  keys({kKeyEsc});
-  const uint64_t start = h.backend.nowMs();
-  run();
-  EXPECT_EQ(h.backend.nowMs(), start);  // unpaced: no waits
-  EXPECT_EQ(sim->settings.pace, kUnpaced - 2);
-  EXPECT_EQ(h.backend.title(), "simulator - pace 32x");
+  backend.typeText("+");
+  backend.pushKey(kKeyEnter);
+  backend.pushIdle(1000);
+  backend.pushKey(kKeySpace);
+  backend.typeText("--");
+  backend.pushKey(kKeyEnter);
+  backend.typeText("-");
+  backend.pushIdle(10);
+  backend.pushKey(kKeyEsc);
+  simulate(paced, *sim, dir.string());
+  EXPECT_EQ(sim->settings.pace, kUnpaced - 3);
+  const std::vector<std::string> expected = {
+      "simulator - pace 64x", "simulator - pace max", "simulator - pace 64x",
+      "simulator - pace 32x", "simulator - pace 16x", "simulator"};
+  EXPECT_EQ(backend.titles, expected);
+  // 1001 unpaced ticks took no time; the second run went on at 16x from
+  // its first tick: 12 ticks of 0.3125 ms.
+  EXPECT_NEAR(static_cast<double>(backend.nowMs()), 3.75, 1);
 }
 
 TEST_F(Simulate, EscDuringARecordedRunStopsTheRecordingFirst) {
