@@ -1,5 +1,6 @@
 #include "platform/console.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -32,9 +33,13 @@ void putCharacter(Screen& screen, uint8_t character) {
     default:
       break;
   }
-  while (screen.cursorRow > kTextRows) {
-    scrollUp(screen);
-    --screen.cursorRow;
+  // The cursor fields are plain data; keep a write inside the cells whatever they hold.
+  screen.cursorColumn = std::clamp(screen.cursorColumn, 1, kTextColumns);
+  screen.cursorRow = std::max(screen.cursorRow, 1);
+  if (screen.cursorRow > kTextRows) {
+    int scrolls = std::min(screen.cursorRow - kTextRows, kTextRows);
+    for (int i = 0; i < scrolls; ++i) scrollUp(screen);
+    screen.cursorRow = kTextRows;
   }
   screen.cells[screen.cursorRow - 1][screen.cursorColumn - 1] =
       TextCell{character, screen.attribute};

@@ -60,6 +60,11 @@ TEST(Console, FillingRow25ScrollsOnlyWhenTheNextCharacterComes) {
   EXPECT_EQ(cellAttribute(screen, 80, 25), 0x12);
   EXPECT_EQ(screen.cursorColumn, 2);
   EXPECT_EQ(screen.cursorRow, 25);
+
+  writeText(screen, "\n\ny");  // two line feeds below the last row scroll twice
+  EXPECT_EQ(rowText(screen, 23), padded("n"));
+  EXPECT_EQ(rowText(screen, 24), padded(""));
+  EXPECT_EQ(rowText(screen, 25), padded("y"));
 }
 
 TEST(Console, ControlCodes) {
