@@ -1,0 +1,692 @@
+#include "bugnet/network_text.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "bugnet/real_text.h"
+#include "bugnet/source_lines.h"
+
+namespace bugnet {
+
+using bug::Connection;
+using bug::IntrinsicCurrent;
+using bug::Network;
+using bug::Neuron;
+
+namespace {
+
+// Unit exponents: the editor shows a stored value times 10^exponent.
+constexpr int kMicro = 6;
+constexpr int kNano = 9;
+constexpr int kMilli = 3;
+constexpr int kOne = 0;
+constexpr int kPerMilli = -3;
+
+constexpr const char* kSensoryWords[] = {
+    "none",          "leg-angle-forward", "leg-angle-backward", "antenna-contact",
+    "odor-strength", "energy-capacity",   "mouth-contact"};
+constexpr const char* kMotorWords[] = {"none", "force", "state"};
+constexpr const char* kForceWords[] = {"forward", "backward", "lateral"};
+constexpr const char* kStateWords[] = {"foot", "mouth"};
+
+bool isZero(float value) {
+  return std::bit_cast<uint32_t>(value) == 0;
+}
+
+NameBytes nameOf(const char* field) {
+  NameBytes bytes;
+  std::memcpy(bytes.data(), field, bytes.size());
+  return bytes;
+}
+
+void setName(char* field, const NameBytes& bytes) {
+  std::memcpy(field, bytes.data(), bytes.size());
+}
+
+bool sameName(const char* a, const char* b) {
+  return std::strncmp(a, b, bug::kNameSize) == 0;
+}
+
+// The slot the linking step would find for a name: the first named slot whose
+// name matches, or 0 when none does.
+int16_t slotOf(const Network& network, const char* name) {
+  for (int i = 0; i < network.neuronCount; ++i) {
+    const Neuron& n = network.neurons[size_t(i)];
+    if (n.name[0] != '\0' && sameName(n.name, name)) return int16_t(i);
+  }
+  return 0;
+}
+
+int16_t defaultSenderIndex(const Network& network, const Connection& c) {
+  return slotOf(network, c.senderName);
+}
+
+int16_t defaultCompoundIndex(const Network& network, const Connection& c) {
+  return c.type != 0 ? slotOf(network, c.compoundName) : 0;
+}
+
+template <size_t N>
+std::string codeWord(const char* const (&words)[N], int value) {
+  return value >= 0 && size_t(value) < N ? words[value] : std::to_string(value);
+}
+
+template <size_t N>
+int16_t wordCode(const char* const (&words)[N], WordReader& reader, const char* what) {
+  const Word& word = reader.take(what);
+  for (size_t i = 0; i < N; ++i)
+    if (!word.quoted && word.text == words[i]) return int16_t(i);
+  const char first = word.text.empty() ? ' ' : word.text[0];
+  if (word.quoted || !((first >= '0' && first <= '9') || first == '-'))
+    reader.fail(std::string("unknown ") + what + " \"" + word.text + "\"");
+  --reader.next;
+  return int16_t(reader.takeInt(what, INT16_MIN, INT16_MAX));
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+// The layout of the text: every intrinsic and connection record in the order
+// the text shows it.
+struct TextOrder {
+  std::vector<int> intrinsics;          // record indices, text order
+  std::vector<std::vector<int>> lists;  // per neuron, its connection records
+  std::vector<int> unreachedIntrinsics;
+  std::vector<std::vector<int>> chains;         // unreached connection chains
+  std::vector<bool> intrinsicAt, connectionAt;  // which records carry "@N"
+};
+
+// Marks the records whose position the text must state: the fewest, found by
+// fixing one mismatch at a time, so that the compile rule (explicit positions
+// first, the others the lowest free ones in text order) gives back the table.
+std::vector<bool> explicitPositions(const std::vector<int>& order) {
+  std::vector<bool> marked(order.size(), false);
+  for (;;) {
+    std::vector<bool> taken(order.size(), false);
+    for (size_t i = 0; i < order.size(); ++i)
+      if (marked[i]) taken[size_t(order[i])] = true;
+    size_t free = 0;
+    bool stable = true;
+    for (size_t i = 0; i < order.size() && stable; ++i) {
+      if (marked[i]) continue;
+      while (taken[free]) ++free;
+      if (size_t(order[i]) != free) {
+        marked[i] = true;
+        stable = false;
+      }
+      taken[free] = true;
+    }
+    if (stable) return marked;
+  }
+}
+
+TextOrder textOrder(const Network& network) {
+  TextOrder order;
+  const size_t blocks = size_t(network.intrinsicCount);
+  const size_t records = size_t(network.connectionCount);
+  std::vector<int> blockOwner(blocks, -1);
+  std::vector<bool> visited(records, false);
+  for (int i = 0; i < network.neuronCount; ++i) {
+    const Neuron& n = network.neurons[size_t(i)];
+    if (n.name[0] == '\0')
+      throw std::runtime_error("neuron slot " + std::to_string(i) + " has no name");
+    if (n.intrinsic != bug::kNoLink) {
+      const size_t b = size_t(n.intrinsic);
+      if (blockOwner[b] >= 0)
+        throw std::runtime_error("intrinsic block " + std::to_string(b) +
+                                 " is shared by two neurons; the text form gives each its own");
+      blockOwner[b] = i;
+      order.intrinsics.push_back(int(b));
+    }
+    std::vector<int> list;
+    for (int16_t c = n.connections; c != bug::kNoLink; c = network.connectionPool[size_t(c)].next) {
+      if (visited[size_t(c)])
+        throw std::runtime_error("connection record " + std::to_string(c) +
+                                 " is reached twice (a shared or circular list)");
+      visited[size_t(c)] = true;
+      list.push_back(c);
+    }
+    order.lists.push_back(list);
+  }
+  for (size_t b = 0; b < blocks; ++b)
+    if (blockOwner[b] < 0) order.unreachedIntrinsics.push_back(int(b));
+  // Unreached chains start at the unreached records that no other record
+  // points to; whatever is left after them lies on a cycle.
+  std::vector<bool> pointedTo(records, false);
+  for (size_t c = 0; c < records; ++c) {
+    const int16_t next = network.connectionPool[c].next;
+    if (!visited[c] && next != bug::kNoLink) {
+      if (visited[size_t(next)] || pointedTo[size_t(next)])
+        throw std::runtime_error("connection record " + std::to_string(next) +
+                                 " is reached twice (a shared or circular list)");
+      pointedTo[size_t(next)] = true;
+    }
+  }
+  for (size_t head = 0; head < records; ++head) {
+    if (visited[head] || pointedTo[head]) continue;
+    std::vector<int> chain;
+    for (int16_t c = int16_t(head); c != bug::kNoLink; c = network.connectionPool[size_t(c)].next) {
+      visited[size_t(c)] = true;
+      chain.push_back(c);
+    }
+    order.chains.push_back(chain);
+  }
+  for (size_t c = 0; c < records; ++c)
+    if (!visited[c])
+      throw std::runtime_error("connection record " + std::to_string(c) +
+                               " lies on a circular list");
+  std::vector<int> all = order.intrinsics;
+  all.insert(all.end(), order.unreachedIntrinsics.begin(), order.unreachedIntrinsics.end());
+  order.intrinsicAt.assign(blocks, false);
+  const std::vector<bool> blockMarks = explicitPositions(all);
+  for (size_t i = 0; i < all.size(); ++i) order.intrinsicAt[size_t(all[i])] = blockMarks[i];
+  all.clear();
+  for (const auto& list : order.lists) all.insert(all.end(), list.begin(), list.end());
+  for (const auto& chain : order.chains) all.insert(all.end(), chain.begin(), chain.end());
+  order.connectionAt.assign(records, false);
+  const std::vector<bool> connectionMarks = explicitPositions(all);
+  for (size_t i = 0; i < all.size(); ++i) order.connectionAt[size_t(all[i])] = connectionMarks[i];
+  return order;
+}
+
+std::string position(bool shown, int index) {
+  return shown ? " @" + std::to_string(index) : "";
+}
+
+void writeIntrinsic(std::string& out, const IntrinsicCurrent& b, const std::string& head,
+                    const std::string& at, const std::string& indent) {
+  out += head + " " +
+         (b.isRandom == 0   ? std::string("non-random")
+          : b.isRandom == 1 ? std::string("random")
+                            : "mode " + std::to_string(b.isRandom)) +
+         at + "\n";
+  auto field = [&](const char* name, float value, int exponent, const char* unit) {
+    out += indent + name + " " + formatReal(value, exponent) + (*unit ? " " : "") + unit + "\n";
+  };
+  auto spare = [&](const char* name, float value, int exponent, const char* unit) {
+    if (!isZero(value)) field(name, value, exponent, unit);
+  };
+  if (b.isRandom == 0) {
+    field("LIC", b.LIC, kNano, "nA");
+    field("threshold", b.lowParam1, kMilli, "mV");
+    field("base", b.lowParam2, kMilli, "ms");
+    field("multiplier", b.lowParam3, kOne, "ms/mV");
+    field("HIC", b.HIC, kNano, "nA");
+    field("duration", b.highParam1, kMilli, "ms");
+    spare("highParam2", b.highParam2, kMilli, "ms");
+  } else if (b.isRandom == 1) {
+    field("LIC", b.LIC, kNano, "nA");
+    field("low-min", b.lowParam1, kMilli, "ms");
+    field("low-max", b.lowParam2, kMilli, "ms");
+    spare("lowParam3", b.lowParam3, kOne, "ms/mV");
+    field("HIC", b.HIC, kNano, "nA");
+    field("high-min", b.highParam1, kMilli, "ms");
+    field("high-max", b.highParam2, kMilli, "ms");
+  } else {
+    field("LIC", b.LIC, kNano, "nA");
+    field("lowParam1", b.lowParam1, kMilli, "");
+    field("lowParam2", b.lowParam2, kMilli, "");
+    field("lowParam3", b.lowParam3, kOne, "");
+    field("HIC", b.HIC, kNano, "nA");
+    field("highParam1", b.highParam1, kMilli, "");
+    field("highParam2", b.highParam2, kMilli, "");
+  }
+  if (b.inHigh != 0) out += indent + "inHigh " + std::to_string(b.inHigh) + "\n";
+  spare("timer", b.timer, kMilli, "ms");
+  spare("phaseDuration", b.phaseDuration, kMilli, "ms");
+}
+
+void writeConnection(std::string& out, const Network& network, const Connection& c,
+                     const std::string& indent, bool at, int index) {
+  out += indent + "from " + formatName(nameOf(c.senderName)) + " " + formatReal(c.current, kNano) +
+         " nA";
+  const bool compoundData =
+      !isZero(c.compoundCurrent) || std::any_of(c.compoundName, c.compoundName + bug::kNameSize,
+                                                [](char ch) { return ch != '\0'; });
+  const std::string compound =
+      formatName(nameOf(c.compoundName)) + " " + formatReal(c.compoundCurrent, kNano) + " nA";
+  if (c.type == bug::kGated) {
+    out += " gated " + compound;
+  } else if (c.type == bug::kModulated) {
+    out += " modulated " + compound;
+  } else if (c.type != bug::kDirect) {
+    out += " type " + std::to_string(c.type) + " compound " + compound;
+  } else if (compoundData) {
+    out += " compound " + compound;
+  }
+  if (c.state != 0) out += " state " + std::to_string(c.state);
+  if (c.senderIndex != defaultSenderIndex(network, c))
+    out += " senderIndex " + std::to_string(c.senderIndex);
+  if (c.compoundIndex != defaultCompoundIndex(network, c))
+    out += " compoundIndex " + std::to_string(c.compoundIndex);
+  out += position(at, index) + "\n";
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+struct PlacedIntrinsic {
+  IntrinsicCurrent record{};
+  int at = -1;  // explicit position, -1 for none
+  int line = 0;
+  std::vector<bool> seen = std::vector<bool>(11, false);
+};
+
+struct PlacedConnection {
+  Connection record{};
+  int at = -1;
+  int line = 0;
+  std::optional<int16_t> senderIndex, compoundIndex;
+};
+
+struct PlacedNeuron {
+  Neuron record{};
+  int line = 0;
+  int intrinsic = -1;  // index into the parsed blocks
+  std::vector<PlacedConnection> list;
+  std::vector<bool> seen = std::vector<bool>(8, false);
+};
+
+int takePosition(WordReader& reader, int limit) {
+  if (reader.done() || reader.peek().quoted || !reader.peek().text.starts_with('@')) return -1;
+  const std::string text = reader.takeText("position").substr(1);
+  int value = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0 || value >= limit)
+    reader.fail("position \"@" + text + "\" is not a record number from 0 to " +
+                std::to_string(limit - 1));
+  return value;
+}
+
+PlacedIntrinsic parseIntrinsicHead(WordReader& reader) {
+  PlacedIntrinsic block;
+  block.line = reader.line.number;
+  const Word& mode = reader.take("intrinsic mode (non-random or random)");
+  if (!mode.quoted && mode.text == "non-random") {
+    block.record.isRandom = 0;
+  } else if (!mode.quoted && mode.text == "random") {
+    block.record.isRandom = 1;
+  } else if (!mode.quoted && mode.text == "mode") {
+    block.record.isRandom = int16_t(reader.takeInt("mode", INT16_MIN, INT16_MAX));
+  } else {
+    reader.fail("intrinsic mode must be non-random or random, not \"" + mode.text + "\"");
+  }
+  block.at = takePosition(reader, bug::kMaxIntrinsics);
+  reader.expectEnd();
+  return block;
+}
+
+void expectUnit(WordReader& reader, const char* unit) {
+  if (*unit) reader.expect(unit);
+}
+
+// One field line of an intrinsic block; false when the keyword is not one.
+bool parseIntrinsicField(WordReader& reader, PlacedIntrinsic& block) {
+  struct Field {
+    const char* name;
+    int slot;  // which field, for the given-twice test
+    int exponent;
+    const char* unit;
+    int mode;  // 0 non-random only, 1 random only, -1 any
+  };
+  static constexpr Field fields[] = {
+      {"LIC", 0, kNano, "nA", -1},           {"HIC", 4, kNano, "nA", -1},
+      {"threshold", 1, kMilli, "mV", 0},     {"base", 2, kMilli, "ms", 0},
+      {"multiplier", 3, kOne, "ms/mV", 0},   {"duration", 5, kMilli, "ms", 0},
+      {"low-min", 1, kMilli, "ms", 1},       {"low-max", 2, kMilli, "ms", 1},
+      {"high-min", 5, kMilli, "ms", 1},      {"high-max", 6, kMilli, "ms", 1},
+      {"lowParam1", 1, kMilli, "", -2},      {"lowParam2", 2, kMilli, "", -2},
+      {"lowParam3", 3, kOne, "", -2},        {"highParam1", 5, kMilli, "", -2},
+      {"highParam2", 6, kMilli, "", -2},     {"timer", 8, kMilli, "ms", -1},
+      {"phaseDuration", 9, kMilli, "ms", -1}};
+  const Word& key = reader.peek();
+  if (key.quoted) return false;
+  if (key.text == "inHigh") {
+    reader.next++;
+    if (block.seen[7]) reader.fail("inHigh given twice");
+    block.seen[7] = true;
+    block.record.inHigh = int16_t(reader.takeInt("inHigh", INT16_MIN, INT16_MAX));
+    reader.expectEnd();
+    return true;
+  }
+  IntrinsicCurrent& b = block.record;
+  float* targets[] = {&b.LIC,        &b.lowParam1,  &b.lowParam2, &b.lowParam3, &b.HIC,
+                      &b.highParam1, &b.highParam2, nullptr,      &b.timer,     &b.phaseDuration};
+  for (const Field& f : fields) {
+    if (key.text != f.name) continue;
+    reader.next++;
+    const int mode = b.isRandom == 0 ? 0 : b.isRandom == 1 ? 1 : 2;
+    // Raw field names (mode -2) carry the unusual modes and the unused fields.
+    const bool rawAllowed =
+        f.mode == -2 && (mode == 2 || (mode == 0 && f.slot == 6) || (mode == 1 && f.slot == 3));
+    if (f.mode >= 0 && f.mode != mode)
+      reader.fail(std::string(f.name) + " is a field of " +
+                  (f.mode == 0 ? "non-random" : "random") + " blocks");
+    if (f.mode == -2 && !rawAllowed)
+      reader.fail(std::string(f.name) + " has a named field in a " +
+                  (mode == 0 ? "non-random" : "random") + " block");
+    if (block.seen[size_t(f.slot)]) reader.fail(std::string(f.name) + " given twice");
+    block.seen[size_t(f.slot)] = true;
+    const char* unit = f.unit;
+    if (f.mode == -2 && mode != 2) unit = f.slot == 3 ? "ms/mV" : "ms";
+    *targets[f.slot] = reader.takeReal(f.exponent, f.name);
+    expectUnit(reader, unit);
+    reader.expectEnd();
+    return true;
+  }
+  return false;
+}
+
+PlacedConnection parseConnection(WordReader& reader) {
+  PlacedConnection placed;
+  placed.line = reader.line.number;
+  Connection& c = placed.record;
+  setName(c.senderName, parseName(reader.take("sender name"), reader.line.number));
+  c.current = reader.takeReal(kNano, "current");
+  reader.expect("nA");
+  bool typed = false, compound = false, stated = false;
+  auto takeCompound = [&] {
+    if (compound) reader.fail("compound neuron given twice");
+    compound = true;
+    setName(c.compoundName, parseName(reader.take("compound neuron name"), reader.line.number));
+    c.compoundCurrent = reader.takeReal(kNano, "compound current");
+    reader.expect("nA");
+  };
+  while (!reader.done()) {
+    if (!reader.peek().quoted && reader.peek().text.starts_with('@')) {
+      placed.at = takePosition(reader, bug::kMaxConnections);
+      reader.expectEnd();
+      break;
+    }
+    const std::string key = reader.takeText("");
+    if (key == "gated" || key == "modulated" || key == "type") {
+      if (typed) reader.fail("connection type given twice");
+      typed = true;
+      if (key == "type") {
+        c.type = int16_t(reader.takeInt("type", INT16_MIN, INT16_MAX));
+        continue;
+      }
+      c.type = key == "gated" ? bug::kGated : bug::kModulated;
+      takeCompound();
+    } else if (key == "compound") {
+      takeCompound();
+    } else if (key == "state") {
+      if (stated) reader.fail("state given twice");
+      stated = true;
+      c.state = int16_t(reader.takeInt("state", INT16_MIN, INT16_MAX));
+    } else if (key == "senderIndex" && !placed.senderIndex) {
+      placed.senderIndex = int16_t(reader.takeInt("senderIndex", INT16_MIN, INT16_MAX));
+    } else if (key == "compoundIndex" && !placed.compoundIndex) {
+      placed.compoundIndex = int16_t(reader.takeInt("compoundIndex", INT16_MIN, INT16_MAX));
+    } else {
+      reader.fail("unexpected \"" + key + "\" in a connection");
+    }
+  }
+  return placed;
+}
+
+// Gives every record without a stated position the lowest free one, in text
+// order, after the stated ones; checks that no position is used twice.
+template <typename Placed>
+std::vector<int> assignPositions(const std::vector<Placed*>& records, const char* what) {
+  std::vector<int> positions(records.size(), -1);
+  std::vector<int> owner(records.size(), -1);
+  for (size_t i = 0; i < records.size(); ++i) {
+    const int at = records[i]->at;
+    if (at < 0) continue;
+    if (size_t(at) >= records.size())
+      throw SourceError(records[i]->line, std::string("position @") + std::to_string(at) +
+                                              " is beyond the " + std::to_string(records.size()) +
+                                              " " + what);
+    if (owner[size_t(at)] >= 0)
+      throw SourceError(records[i]->line,
+                        std::string("position @") + std::to_string(at) + " is used twice");
+    owner[size_t(at)] = int(i);
+    positions[i] = at;
+  }
+  size_t free = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (positions[i] >= 0) continue;
+    while (owner[free] >= 0) ++free;
+    owner[free] = int(i);
+    positions[i] = int(free);
+  }
+  return positions;
+}
+
+}  // namespace
+
+std::string networkToText(const Network& network) {
+  const TextOrder order = textOrder(network);
+  std::string out = "network\n";
+  for (int i = 0; i < network.neuronCount; ++i) {
+    const Neuron& n = network.neurons[size_t(i)];
+    out += "\nneuron " + formatName(nameOf(n.name)) + "\n";
+    out += "  Gmem " + formatReal(n.Gmem, kMicro) + " uS\n";
+    out += "  Cmem " + formatReal(n.Cmem, kNano) + " nF\n";
+    out += "  Vt " + formatReal(n.Vt, kMilli) + " mV\n";
+    out += "  Fmin " + formatReal(n.Fmin, kOne) + "\n";
+    out += "  Gain " + formatReal(n.Gain, kPerMilli) + " /mV\n";
+    if (n.sensoryFunction != 0 || !isZero(n.sensoryParam1) || !isZero(n.sensoryParam2)) {
+      out += "  sensory " + codeWord(kSensoryWords, n.sensoryFunction) + " " +
+             formatReal(n.sensoryParam1, kNano) + " nA";
+      if (n.sensoryFunction == bug::kOdorStrength || !isZero(n.sensoryParam2))
+        out += " " + formatReal(n.sensoryParam2, kNano) + " nA";
+      out += "\n";
+    }
+    if (n.motorType != 0 || n.motorSubtype != 0 || !isZero(n.motorParam)) {
+      std::string subtype = std::to_string(n.motorSubtype);
+      if (n.motorType == bug::kMotorForce) subtype = codeWord(kForceWords, n.motorSubtype);
+      if (n.motorType == bug::kMotorState) subtype = codeWord(kStateWords, n.motorSubtype);
+      out += "  motor " + codeWord(kMotorWords, n.motorType) + " " + subtype + " " +
+             formatReal(n.motorParam, kOne) + "\n";
+    }
+    if (n.intrinsic != bug::kNoLink)
+      writeIntrinsic(out, network.intrinsics[size_t(n.intrinsic)], "  intrinsic",
+                     position(order.intrinsicAt[size_t(n.intrinsic)], n.intrinsic), "    ");
+    for (int c : order.lists[size_t(i)])
+      writeConnection(out, network, network.connectionPool[size_t(c)], "  ",
+                      order.connectionAt[size_t(c)], c);
+  }
+  for (int b : order.unreachedIntrinsics)
+    writeIntrinsic(out, network.intrinsics[size_t(b)], "\nunreached intrinsic",
+                   position(order.intrinsicAt[size_t(b)], b), "  ");
+  for (const auto& chain : order.chains) {
+    out += "\nunreached connections\n";
+    for (int c : chain)
+      writeConnection(out, network, network.connectionPool[size_t(c)], "  ",
+                      order.connectionAt[size_t(c)], c);
+  }
+  return out;
+}
+
+Network networkFromText(std::string_view source) {
+  const std::vector<SourceLine> lines = splitSource(source);
+  if (lines.empty() || lines[0].words.size() != 1 || lines[0].words[0].text != "network")
+    throw SourceError(lines.empty() ? 1 : lines[0].number,
+                      "a network source starts with the line \"network\"");
+  std::vector<PlacedNeuron> neurons;
+  std::vector<PlacedIntrinsic> blocks;
+  std::vector<std::vector<PlacedConnection>> chains;
+  enum class Context { none, neuron, neuronBlock, block, chain } context = Context::none;
+  for (size_t l = 1; l < lines.size(); ++l) {
+    WordReader reader{lines[l]};
+    const Word& key = reader.peek();
+    if ((context == Context::neuronBlock || context == Context::block) &&
+        parseIntrinsicField(reader, blocks.back()))
+      continue;
+    const std::string keyword = key.quoted ? "\"" + key.text + "\"" : key.text;
+    reader.next++;
+    if (keyword == "neuron") {
+      if (neurons.size() == size_t(bug::kMaxNeurons))
+        reader.fail("more than " + std::to_string(bug::kMaxNeurons) + " neurons");
+      PlacedNeuron neuron;
+      neuron.line = lines[l].number;
+      const NameBytes name = parseName(reader.take("neuron name"), lines[l].number);
+      if (name[0] == '\0') reader.fail("a neuron needs a name");
+      setName(neuron.record.name, name);
+      neuron.record.intrinsic = bug::kNoLink;
+      neuron.record.connections = bug::kNoLink;
+      reader.expectEnd();
+      neurons.push_back(neuron);
+      context = Context::neuron;
+      continue;
+    }
+    if (keyword == "unreached") {
+      const std::string what = reader.takeText("\"intrinsic\" or \"connections\"");
+      if (what == "intrinsic") {
+        blocks.push_back(parseIntrinsicHead(reader));
+        context = Context::block;
+      } else if (what == "connections") {
+        reader.expectEnd();
+        chains.emplace_back();
+        context = Context::chain;
+      } else {
+        reader.fail("\"unreached\" is followed by \"intrinsic\" or \"connections\"");
+      }
+      continue;
+    }
+    if (keyword == "from") {
+      if (context == Context::chain) {
+        chains.back().push_back(parseConnection(reader));
+      } else if (context == Context::neuron || context == Context::neuronBlock) {
+        neurons.back().list.push_back(parseConnection(reader));
+      } else {
+        reader.fail("a connection belongs to a neuron or to an unreached chain");
+      }
+      continue;
+    }
+    if (context != Context::neuron && context != Context::neuronBlock)
+      reader.fail("\"" + keyword + "\" outside a neuron block");
+    PlacedNeuron& neuron = neurons.back();
+    Neuron& n = neuron.record;
+    auto once = [&](size_t slot) {
+      if (neuron.seen[slot]) reader.fail(keyword + " given twice");
+      neuron.seen[slot] = true;
+    };
+    struct Membrane {
+      const char* name;
+      float Neuron::*field;
+      int exponent;
+      const char* unit;
+    };
+    static constexpr Membrane membrane[] = {{"Gmem", &Neuron::Gmem, kMicro, "uS"},
+                                            {"Cmem", &Neuron::Cmem, kNano, "nF"},
+                                            {"Vt", &Neuron::Vt, kMilli, "mV"},
+                                            {"Fmin", &Neuron::Fmin, kOne, ""},
+                                            {"Gain", &Neuron::Gain, kPerMilli, "/mV"}};
+    bool done = false;
+    for (size_t m = 0; m < std::size(membrane); ++m) {
+      if (keyword != membrane[m].name) continue;
+      once(m);
+      n.*membrane[m].field = reader.takeReal(membrane[m].exponent, membrane[m].name);
+      expectUnit(reader, membrane[m].unit);
+      reader.expectEnd();
+      done = true;
+    }
+    if (done) {
+      context = Context::neuron;
+      continue;
+    }
+    if (keyword == "sensory") {
+      once(5);
+      n.sensoryFunction = wordCode(kSensoryWords, reader, "sensory function");
+      n.sensoryParam1 = reader.takeReal(kNano, "sensory parameter 1");
+      reader.expect("nA");
+      if (!reader.done()) {
+        n.sensoryParam2 = reader.takeReal(kNano, "sensory parameter 2");
+        reader.expect("nA");
+      }
+      reader.expectEnd();
+    } else if (keyword == "motor") {
+      once(6);
+      n.motorType = wordCode(kMotorWords, reader, "motor type");
+      if (n.motorType == bug::kMotorForce) {
+        n.motorSubtype = wordCode(kForceWords, reader, "force type");
+      } else if (n.motorType == bug::kMotorState) {
+        n.motorSubtype = wordCode(kStateWords, reader, "state type");
+      } else {
+        n.motorSubtype = int16_t(reader.takeInt("motor subtype", INT16_MIN, INT16_MAX));
+      }
+      n.motorParam = reader.takeReal(kOne, "motor parameter");
+      reader.expectEnd();
+    } else if (keyword == "intrinsic") {
+      once(7);
+      if (blocks.size() == size_t(bug::kMaxIntrinsics))
+        reader.fail("more than " + std::to_string(bug::kMaxIntrinsics) + " intrinsic blocks");
+      blocks.push_back(parseIntrinsicHead(reader));
+      neuron.intrinsic = int(blocks.size() - 1);
+      context = Context::neuronBlock;
+      continue;
+    } else {
+      reader.fail("unknown keyword \"" + keyword + "\"");
+    }
+    context = Context::neuron;
+  }
+
+  // Table positions.
+  std::vector<PlacedIntrinsic*> blockOrder;
+  for (PlacedNeuron& neuron : neurons)
+    if (neuron.intrinsic >= 0) blockOrder.push_back(&blocks[size_t(neuron.intrinsic)]);
+  for (size_t b = 0; b < blocks.size(); ++b) {
+    const bool owned = std::any_of(neurons.begin(), neurons.end(),
+                                   [&](const PlacedNeuron& n) { return n.intrinsic == int(b); });
+    if (!owned) blockOrder.push_back(&blocks[b]);
+  }
+  if (blockOrder.size() > size_t(bug::kMaxIntrinsics))
+    throw SourceError(blockOrder.back()->line, "more than 50 intrinsic blocks");
+  std::vector<PlacedConnection*> connectionOrder;
+  for (PlacedNeuron& neuron : neurons)
+    for (PlacedConnection& c : neuron.list) connectionOrder.push_back(&c);
+  for (auto& chain : chains)
+    for (PlacedConnection& c : chain) connectionOrder.push_back(&c);
+  if (connectionOrder.size() > size_t(bug::kMaxConnections))
+    throw SourceError(connectionOrder[size_t(bug::kMaxConnections)]->line,
+                      "more than 400 connections");
+  const std::vector<int> blockAt = assignPositions(blockOrder, "intrinsic blocks");
+  const std::vector<int> connectionAt = assignPositions(connectionOrder, "connections");
+
+  Network network;
+  network.neuronCount = int16_t(neurons.size());
+  network.intrinsicCount = int16_t(blockOrder.size());
+  network.connectionCount = int16_t(connectionOrder.size());
+  for (size_t b = 0; b < blockOrder.size(); ++b)
+    network.intrinsics[size_t(blockAt[b])] = blockOrder[b]->record;
+  for (size_t i = 0; i < neurons.size(); ++i) network.neurons[i] = neurons[i].record;
+  size_t nextBlock = 0, nextConnection = 0;
+  auto link = [&](std::vector<PlacedConnection>& list) -> int16_t {
+    int16_t head = bug::kNoLink;
+    Connection* previous = nullptr;
+    for (size_t k = 0; k < list.size(); ++k) {
+      const int16_t at = int16_t(connectionAt[nextConnection++]);
+      Connection& c = network.connectionPool[size_t(at)];
+      c = list[k].record;
+      c.next = bug::kNoLink;
+      if (previous)
+        previous->next = at;
+      else
+        head = at;
+      previous = &c;
+    }
+    return head;
+  };
+  for (size_t i = 0; i < neurons.size(); ++i) {
+    if (neurons[i].intrinsic >= 0) network.neurons[i].intrinsic = int16_t(blockAt[nextBlock++]);
+    network.neurons[i].connections = link(neurons[i].list);
+  }
+  for (auto& chain : chains) link(chain);
+  // Run-time indices: as stated, else what the linking step would fill in.
+  for (size_t k = 0; k < connectionOrder.size(); ++k) {
+    Connection& c = network.connectionPool[size_t(connectionAt[k])];
+    c.senderIndex = connectionOrder[k]->senderIndex.value_or(defaultSenderIndex(network, c));
+    c.compoundIndex = connectionOrder[k]->compoundIndex.value_or(defaultCompoundIndex(network, c));
+  }
+  return network;
+}
+
+}  // namespace bugnet
