@@ -79,20 +79,21 @@ void buildWalker(Simulation& sim) {
     std::string suffix = legs[leg];
     int16_t pace = addNeuron(net, "P" + suffix);
     IntrinsicCurrent& b = addIntrinsic(net, pace, leg % 2);
-    b.LIC = 2e-9f;
-    b.HIC = 8e-9f;
+    b.LIC = 6e-9f;
+    b.HIC = 15e-9f;
     b.lowParam1 = leg % 2 ? 0.2f : 0.005f;
     b.lowParam2 = 0.5f;
     b.lowParam3 = 10.0f;
     b.highParam1 = 0.1f;
     b.highParam2 = 0.3f;
-    int16_t stance = addNeuron(net, "S" + suffix);
+    // Stance and backward neurons sit above their negative thresholds at rest.
+    int16_t stance = addNeuron(net, "S" + suffix, 1e-6f, 1e-8f, -0.005f);
     setMotor(net.neurons[stance], kMotorState, kStateFoot, 0.3f);
     int16_t swing = addNeuron(net, "W" + suffix);
     setMotor(net.neurons[swing], kMotorForce, kForceForward, 4.0f);
     int16_t forward = addNeuron(net, "F" + suffix);
     setSensory(net.neurons[forward], kLegAngleForward, 5e-9f);
-    int16_t backward = addNeuron(net, "B" + suffix);
+    int16_t backward = addNeuron(net, "B" + suffix, 1e-6f, 1e-8f, -0.005f);
     setSensory(net.neurons[backward], kLegAngleBackward, 5e-9f);
     setMotor(net.neurons[backward], kMotorForce, kForceBackward, 6.0f);
     (void)forward;
@@ -130,7 +131,7 @@ void buildWalker(Simulation& sim) {
     addConnection(net, stance, "B" + s, 2e-9f, kGated, "P" + s, -1e-9f, 1);
     addConnection(net, stance, "W" + s, -4e-9f);
     addConnection(net, stance, "ODL", 1e-9f, kModulated, "ODR", -1e-9f);
-    addConnection(net, swing, "P" + s, 6e-9f);
+    addConnection(net, swing, "P" + s, 15e-9f);
     addConnection(net, swing, "S" + s, -3e-9f);
     addConnection(net, swing, "F" + s, -5e-9f, kGated, "ANTL", 1e-9f, 0);
     addConnection(net, swing, "W" + other, -1e-9f);

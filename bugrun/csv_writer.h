@@ -1,0 +1,20 @@
+// The CSV rows of a headless run: the bug's pose, energy, feet and mouth,
+// then V, F and I of every named neuron.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "simulator/simulation.h"
+
+namespace bugrun {
+
+// Writes the header row.
+void writeCsvHeader(std::FILE* out, const bug::Simulation& sim);
+// Writes the state after tick (0 for the run-start state).
+void writeCsvRow(std::FILE* out, const bug::Simulation& sim, int64_t tick);
+// A CSV field: quoted when it holds a comma, a quote or a line break.
+std::string csvField(const std::string& text);
+
+}  // namespace bugrun
