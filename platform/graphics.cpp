@@ -31,35 +31,44 @@ void plot(Screen& screen, int64_t x, int64_t y, uint8_t colour) {
   screen.pixels[ay][ax] = colour;
 }
 
-// Bresenham line. The end points are put in a fixed order first, so a line
-// covers the same pixels whichever end it is drawn from.
+// Bresenham line. The end points are put in a fixed order first (the major
+// axis running forward), so a line covers the same pixels whichever end it
+// is drawn from. After k steps along the major axis the line has taken
+// ceil((2 k minor - major) / (2 major)) steps along the minor one (none while
+// that is negative); computing it directly lets the loop visit only the
+// steps that lie on the frame, however far outside the end points are.
 void line(Screen& screen, int x1, int y1, int x2, int y2, uint8_t colour) {
   int64_t dx = static_cast<int64_t>(x2) - x1;
   int64_t dy = static_cast<int64_t>(y2) - y1;
   bool steep = (dy < 0 ? -dy : dy) > (dx < 0 ? -dx : dx);
-  if ((!steep && x1 > x2) || (steep && y1 > y2)) {
+  if ((!steep && dx < 0) || (steep && dy < 0)) {
     std::swap(x1, x2);
     std::swap(y1, y2);
     dx = -dx;
     dy = -dy;
   }
-  int64_t stepX = dx < 0 ? -1 : 1;
-  int64_t stepY = dy < 0 ? -1 : 1;
-  dx = dx < 0 ? -dx : dx;
-  dy = dy < 0 ? -dy : dy;
-  int64_t x = x1, y = y1;
-  int64_t error = dx - dy;
-  for (;;) {
-    plot(screen, x, y, colour);
-    if (x == x2 && y == y2) return;
-    int64_t doubled = 2 * error;
-    if (doubled > -dy) {
-      error -= dy;
-      x += stepX;
-    }
-    if (doubled < dx) {
-      error += dx;
-      y += stepY;
+  int64_t major = steep ? dy : dx;
+  int64_t minorSigned = steep ? dx : dy;
+  int64_t minor = minorSigned < 0 ? -minorSigned : minorSigned;
+  int64_t minorStep = minorSigned < 0 ? -1 : 1;
+  int64_t majorStart = steep ? y1 : x1;
+  int64_t minorStart = steep ? x1 : y1;
+  const Viewport& viewport = screen.graphics.viewport;
+  int64_t frameFirst =
+      steep ? -static_cast<int64_t>(viewport.top) : -static_cast<int64_t>(viewport.left);
+  int64_t frameLast = frameFirst + (steep ? kScreenHeight : kScreenWidth) - 1;
+  int64_t first = std::max<int64_t>(0, frameFirst - majorStart);
+  int64_t last = std::min<int64_t>(major, frameLast - majorStart);
+  for (int64_t k = first; k <= last; ++k) {
+    __int128 numerator = static_cast<__int128>(2) * k * minor - major;
+    int64_t minorSteps =
+        numerator <= 0 ? 0 : static_cast<int64_t>((numerator + 2 * major - 1) / (2 * major));
+    int64_t a = majorStart + k;
+    int64_t b = minorStart + minorSteps * minorStep;
+    if (steep) {
+      plot(screen, b, a, colour);
+    } else {
+      plot(screen, a, b, colour);
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -50,6 +51,20 @@ TEST_F(Graphics, LinesDrawBothEndsWhicheverWayAndEraseExactly) {
     drawLine(*screen, c.x2, c.y2, c.x1, c.y1);
     EXPECT_TRUE(setPixels().empty()) << "reverse line in colour 0 left pixels";
   }
+}
+
+TEST_F(Graphics, LinesFromFarOutsideKeepTheirCourseOnTheFrame) {
+  // One pixel per column, the one nearest the ideal line y = x / 2 + 100,
+  // which leaves the frame at the bottom after column 499.
+  drawLine(*screen, -2'000'000'000, -999'999'900, 2'000'000'000, 1'000'000'100);
+  std::vector<Point> points = setPixels();
+  ASSERT_EQ(points.size(), 500u);
+  for (auto [x, y] : points) EXPECT_LE(std::abs(2 * y - (x + 200)), 1) << x << "," << y;
+  screen = std::make_unique<Screen>();
+  drawLine(*screen, INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+  EXPECT_EQ(setPixels().size(), 350u);
+  EXPECT_EQ(pixel(0, 0), 15);
+  EXPECT_EQ(pixel(349, 349), 15);
 }
 
 TEST_F(Graphics, ViewportCoordinatesAndClipping) {
