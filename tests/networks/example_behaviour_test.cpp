@@ -2,6 +2,7 @@
 // the trajectory and the foot states of runs of the built example files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -113,6 +114,57 @@ TEST(Walker, WalksTwoHundredUnitsInTwentySecondsAtTheTop) {
   const double distance = std::hypot(run.x.back() - 478.0, run.y.back() - 451.0);
   std::printf("walker at CMD %.1f nA: %.0f units in 20 s\n", kHighestCommand, distance);
   EXPECT_GE(distance, 200.0);
+}
+
+// The largest distance from its place at the start of the window that the bug
+// reaches within the window: a bug pinned against a wall stays within the
+// 2.5-unit push-back of it, one that turns back after a touch still counts.
+double leastMovementInWindows(const RunRecord& run, int windowTicks) {
+  double least = 1e9;
+  for (int start = 0; start + windowTicks <= run.ticks; start += kTicksPerSecond / 2) {
+    double farthest = 0.0;
+    for (int t = start; t < start + windowTicks; ++t)
+      farthest = std::max(farthest, std::hypot(double(run.x[size_t(t)] - run.x[size_t(start)]),
+                                               double(run.y[size_t(t)] - run.y[size_t(start)])));
+    least = std::min(least, farthest);
+  }
+  return least;
+}
+
+TEST(Explorer, TouchesWallsAndBlocksAndIsNeverPinned) {
+  bug::Simulation sim = loadExample("explorer");
+  ASSERT_GE(sim.world.blockCount, 3);
+  // 999 units of energy last 80 s without food; the explorer has no mouth, so
+  // it is given enough for the two minutes here.
+  sim.world.energy = 2000.0f;
+  const RunRecord run = runFor(sim, 120 * kTicksPerSecond);
+  ASSERT_FALSE(run.died);
+  const double least = leastMovementInWindows(run, 10 * kTicksPerSecond);
+  std::printf("explorer: %d touches in 120 s; least movement in a 10 s window %.0f units\n",
+              run.contacts, least);
+  EXPECT_GE(run.contacts, 5);
+  EXPECT_GE(least, 30.0);
+}
+
+TEST(Forager, FindsFoodEatsPastSixHundredAndStaysAlive) {
+  bug::Simulation sim = loadExample("forager");
+  ASSERT_EQ(sim.world.patchCount, 2);
+  sim.world.energy = 400.0f;
+  // Both patches lie well away from the start.
+  for (int i = 0; i < sim.world.patchCount; ++i)
+    ASSERT_GT(std::hypot(sim.world.foodPatches[i].x - sim.world.bug.x,
+                         sim.world.foodPatches[i].y - sim.world.bug.y),
+              250.0);
+  const RunRecord run = runFor(sim, 120 * kTicksPerSecond);
+  float highest = 0.0f;
+  for (float e : run.energy) highest = std::max(highest, e);
+  std::printf("forager energy:");
+  for (int second = 0; second < run.ticks; second += 10 * kTicksPerSecond)
+    std::printf(" %ds %.0f", second / kTicksPerSecond, run.energy[size_t(second)]);
+  std::printf("; highest %.0f\n", highest);
+  EXPECT_GT(highest, 600.0f);
+  EXPECT_FALSE(run.died);
+  EXPECT_EQ(run.ticks, 120 * kTicksPerSecond);
 }
 
 }  // namespace
