@@ -108,7 +108,7 @@ TEST(PlotSweep, ClearsUsedBandsAndRedrawsTheGrid) {
 
 TEST(NeuronList, ShowsAtMost120NamesColouredByFrequency) {
   auto sim = test::makeSimulation();
-  for (int i = 0; i < 131; ++i) test::addNeuron(*sim, "n" + std::to_string(i));
+  for (int i = 0; i < 131; ++i) test::addNeuron(*sim, std::string("n").append(std::to_string(i)));
   sim->network.neurons[1].name[0] = 0;  // an unused slot is skipped
   sim->network.states[0].F = 0.0;
   sim->network.states[2].F = 0.2;

@@ -1,0 +1,69 @@
+// The run loop's speed at the unpaced pace with the default screen (plots
+// shown, redraw interval 2) against the headless step sequence that bugrun
+// runs, both on the 37-neuron walker in the three-patch arena.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/headless/headless_backend.h"
+#include "platform/keys.h"
+#include "scenes.h"
+#include "simulator/body/headless_run.h"
+#include "simulator/run/pace.h"
+#include "simulator/run/simulate.h"
+
+namespace {
+
+std::unique_ptr<bug::Simulation> walkerInArena() {
+  auto sim = std::make_unique<bug::Simulation>();
+  bug::scenes::buildWalker(*sim);
+  bug::scenes::buildArena(*sim);
+  bug::seedRandom(sim->random, 7);
+  sim->world.energy = 1e9f;
+  return sim;
+}
+
+void BM_HeadlessSteps(benchmark::State& state) {
+  auto sim = walkerInArena();
+  bug::LinkError error;
+  if (!bug::startHeadlessRun(*sim, error)) state.SkipWithError(error.message.c_str());
+  int16_t stepCount = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(bug::runHeadlessStep(*sim, stepCount));
+  state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HeadlessSteps);
+
+// One continuous run of ticksPerRun ticks per iteration, started with Enter
+// and stopped with Space, as a user does at the max pace.
+void BM_ContinuousRunMaxPace(benchmark::State& state) {
+  const int ticksPerRun = static_cast<int>(state.range(0));
+  auto sim = walkerInArena();
+  auto setPlot = [&](int slot, const char* name, int16_t variable) {
+    bug::GraphSpec& spec = sim->settings.graphSpecs[slot];
+    spec.kind = bug::kGraphVariable;
+    std::snprintf(spec.neuronName, sizeof spec.neuronName, "%s", name);
+    spec.variable = variable;
+    spec.scale = 50;
+  };
+  setPlot(0, "PL1", bug::kVariableV);
+  setPlot(1, "SL1", bug::kVariableF);
+  setPlot(2, "WR2", bug::kVariableI);
+  setPlot(3, "ODL", bug::kVariableV);
+  sim->settings.graphSpecs[4].kind = bug::kGraphGait;
+  sim->settings.pace = bug::kUnpaced;
+  platform::HeadlessBackend backend;
+  auto platform = std::make_unique<platform::Platform>(backend);
+  for (auto _ : state) {
+    backend.pushKey(platform::kKeyEnter);
+    backend.pushIdle(ticksPerRun - 1);
+    backend.pushKey(platform::kKeySpace);
+    backend.pushKey(platform::kKeyEsc);
+    benchmark::DoNotOptimize(bug::simulate(*platform, *sim, ""));
+  }
+  state.counters["ticks/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * ticksPerRun, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ContinuousRunMaxPace)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
