@@ -29,8 +29,8 @@ void BM_HeadlessSteps(benchmark::State& state) {
   if (!bug::startHeadlessRun(*sim, error)) state.SkipWithError(error.message.c_str());
   int16_t stepCount = 0;
   for (auto _ : state) benchmark::DoNotOptimize(bug::runHeadlessStep(*sim, stepCount));
-  state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["ticks/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessSteps);
 

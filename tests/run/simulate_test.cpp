@@ -234,9 +234,9 @@ TEST_F(Simulate, PlusAndMinusStepThePaceShownInTheTitle) {
   backend.pushKey(kKeyEsc);
   simulate(paced, *sim, dir.string());
   EXPECT_EQ(sim->settings.pace, kUnpaced - 3);
-  const std::vector<std::string> expected = {
-      "simulator - pace 64x", "simulator - pace max", "simulator - pace 64x",
-      "simulator - pace 32x", "simulator - pace 16x", "simulator"};
+  const std::vector<std::string> expected = {"simulator - pace 64x", "simulator - pace max",
+                                             "simulator - pace 64x", "simulator - pace 32x",
+                                             "simulator - pace 16x", "simulator"};
   EXPECT_EQ(backend.titles, expected);
   // 1001 unpaced ticks took no time; the second run went on at 16x from
   // its first tick: 12 ticks of 0.3125 ms.
