@@ -2,12 +2,23 @@
 # The window backend in a real window: typed keys arrive as the 16-bit key
 # codes, F12 saves a 640 x 350 indexed PNG without reaching the program, and
 # closing the window (SIGTERM) ends the program cleanly.
-# Usage (under a virtual display): window_keys_e2e.sh <window_keys program>
+# Usage: window_keys_e2e.sh <window_keys program>
 set -euo pipefail
 program=$1
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cd "$work"
+
+# A virtual display of its own; Xvfb picks a free number and writes it to
+# descriptor 3, so tests started side by side never race for one.
+Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp 3>display >xvfb.log 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 200); do
+  [ -s display ] && break
+  sleep 0.1
+done
+[ -s display ] || { echo "Xvfb did not start: $(cat xvfb.log)" >&2; exit 1; }
+export DISPLAY=:$(tr -dc 0-9 <display)
 
 start() {
   "$program" >keys.txt &
