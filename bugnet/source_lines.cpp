@@ -108,10 +108,12 @@ std::string formatName(const NameBytes& bytes) {
 
 NameBytes parseName(const Word& word, int line) {
   NameBytes bytes{};
-  if (word.text.size() > bytes.size()) throw SourceError(line, "name field longer than 7 bytes");
   size_t length = 0;
   while (length < word.text.size() && word.text[length] != '\0') ++length;
-  if (length > 6) throw SourceError(line, "name \"" + word.text + "\" is longer than 6 characters");
+  if (length > 6)
+    throw SourceError(line,
+                      "name \"" + word.text.substr(0, length) + "\" is longer than 6 characters");
+  if (word.text.size() > bytes.size()) throw SourceError(line, "name field longer than 7 bytes");
   if (!word.quoted) {
     for (char c : word.text)
       if (!plainNameChar(c)) throw SourceError(line, "name \"" + word.text + "\" must be quoted");
