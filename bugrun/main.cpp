@@ -10,6 +10,7 @@
 #include <string>
 
 #include "csv_writer.h"
+#include "drawn_run.h"
 #include "simulator/body/environment_file.h"
 #include "simulator/body/headless_run.h"
 #include "simulator/network/neuron_file.h"
@@ -30,6 +31,7 @@ struct Options {
   std::optional<uint32_t> seed;
   std::string csvPath;
   int64_t every = 1;
+  bugrun::ScreenOptions screen;
 };
 
 int fail(const std::string& message) {
@@ -131,6 +133,11 @@ int run(const Options& options) {
     if (std::string error = applyIext(*sim, options.iext); !error.empty()) return fail(error);
   }
 
+  std::unique_ptr<bugrun::DrawnRun> drawn;
+  if (std::string error = bugrun::startDrawnRun(drawn, *sim, options.screen); !error.empty()) {
+    return fail(error);
+  }
+
   std::FILE* csv = nullptr;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> csvFile(nullptr, &std::fclose);
   if (options.csvPath == "-") {
@@ -150,11 +157,19 @@ int run(const Options& options) {
   int64_t diedAt = -1;
   while (ran < ticks) {
     ++ran;
-    bool dead = bug::runHeadlessStep(*sim, stepCount) != 0;
+    const int16_t result =
+        drawn ? bugrun::drawnRunStep(*drawn, *sim) : bug::runHeadlessStep(*sim, stepCount);
+    if (result == bugrun::kRecordingFailed) return fail("writing the recording failed");
+    bool dead = result != 0;
     if (csv && (ran % options.every == 0 || dead)) bugrun::writeCsvRow(csv, *sim, ran);
     if (dead) {
       diedAt = ran;
       break;
+    }
+  }
+  if (drawn) {
+    if (std::string error = bugrun::finishDrawnRun(*drawn, *sim, options.screen); !error.empty()) {
+      return fail(error);
     }
   }
   if (csv && std::ferror(csv)) return fail("writing the CSV failed");
@@ -188,6 +203,7 @@ int main(int argc, char** argv) {
   app.add_option("--seed", options.seed, "Seed of the random generator (default: the clock)");
   app.add_option("--csv", options.csvPath, "Write the trajectory as CSV to FILE (- for stdout)");
   app.add_option("--every", options.every, "One CSV row per K ticks")->capture_default_str();
+  bugrun::addScreenOptions(app, options.screen);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

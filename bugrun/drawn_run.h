@@ -1,0 +1,43 @@
+// bugrun's --record and --screenshot: the run drawn on the run screen in the
+// headless backend by the simulator's own run loop step, and recorded as the
+// simulator records it after F1 at the start of a run.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/headless/headless_backend.h"
+#include "simulator/run/run_step.h"
+#include "simulator/simulation.h"
+
+namespace bugrun {
+
+struct ScreenOptions {
+  std::string recordPath;
+  std::string screenshotPath;
+};
+
+struct DrawnRun {
+  platform::HeadlessBackend backend;
+  std::unique_ptr<platform::Platform> platform = std::make_unique<platform::Platform>(backend);
+  bug::RunState run;
+};
+
+// drawnRunStep's result when the recording could not be written.
+inline constexpr int16_t kRecordingFailed = 2;
+
+void addScreenOptions(CLI::App& app, ScreenOptions& options);
+// For a run started with startHeadlessRun: when an option asks for it, draws
+// the run screen into drawn and starts the recording. Returns an error
+// message, or "" (drawn stays empty when no option asks for a screen).
+std::string startDrawnRun(std::unique_ptr<DrawnRun>& drawn, bug::Simulation& sim,
+                          const ScreenOptions& options);
+// One step of the run loop: 0 go on, 1 the bug died, kRecordingFailed.
+int16_t drawnRunStep(DrawnRun& drawn, bug::Simulation& sim);
+// Saves the screenshot, then closes the recording as Esc does (its last,
+// incomplete group of frames is dropped). Returns an error message or "".
+std::string finishDrawnRun(DrawnRun& drawn, bug::Simulation& sim, const ScreenOptions& options);
+
+}  // namespace bugrun
