@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # W writes both files under typed names; the menu then shows them; Q ends
 # with status 0. Also: no display gives the graphics message and status 1,
-# and Q at once writes nothing.
+# Q at once writes nothing, and closing the window ends with status 0.
 set -euo pipefail
 source "$(dirname "$0")/lib/harness.bash" "$@"
 
@@ -33,4 +33,10 @@ e2e_start "$quit"
 e2e_type Q
 e2e_wait_exit 0
 [ "$(ls "$quit")" = simulator.out ] || e2e_fail "Q wrote: $(ls "$quit")"
+
+# The window manager's close arrives as a quit request, as SIGTERM does.
+e2e_start "$scratch/close"
+e2e_type e
+kill -TERM "$sim_pid"
+e2e_wait_exit 0
 echo ok
