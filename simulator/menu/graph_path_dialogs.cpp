@@ -19,8 +19,8 @@ bool askGraphSlot(platform::Platform& platform, GraphSpec& spec) {
     return false;
   if (spec.kind != kGraphVariable) return true;
 
-  std::string name = spec.neuronName;
-  if (askText(platform, formatText("Enter neuron name: %s       ", spec.neuronName), {20, 3, 6, 7},
+  std::string name(spec.neuronName, strnlen(spec.neuronName, kNameSize));
+  if (askText(platform, formatText("Enter neuron name: %s       ", name.c_str()), {20, 3, 6, 7},
               name) == FieldOutcome::escaped)
     return false;
   // The typed name (at most 6 characters) and its terminator; the bytes after

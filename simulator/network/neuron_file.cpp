@@ -83,8 +83,7 @@ bool getName(Decoder& d, char (&name)[kNameSize], const char* field, const char*
              int index) {
   getBytes(d.in, name, kNameSize);
   if (std::memchr(name, 0, kNameSize) != nullptr) return true;
-  d.message =
-      "Damaged neuron file: " + recordField(field, record, index) + " is over 6 characters";
+  d.message = "Damaged neuron file: " + recordField(field, record, index) + " is over 6 characters";
   return false;
 }
 

@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
       const platform::Rgb& want = platform::kPalette[expected->pixels[y][x] & 15];
       const uint8_t* got = &actual[(static_cast<size_t>(y) * platform::kScreenWidth + x) * 3];
       if (got[0] == want.red && got[1] == want.green && got[2] == want.blue) continue;
-      std::fprintf(stderr, "pixel %d,%d (text column %d, row %d) differs; expected screen:\n", x,
-                   y, x / 8 + 1, y / 14 + 1);
+      std::fprintf(stderr, "pixel %d,%d (text column %d, row %d) differs; expected screen:\n", x, y,
+                   x / 8 + 1, y / 14 + 1);
       for (int row = 1; row <= platform::kTextRows; ++row)
         std::fprintf(stderr, "%2d|%s|\n", row, platform::rowText(platform->screen, row).c_str());
       return 1;
