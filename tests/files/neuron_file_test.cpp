@@ -1,6 +1,9 @@
 #include "simulator/network/neuron_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -390,18 +393,55 @@ TEST(NeuronFile, SaveThatCannotCreateTheFileReportsIt) {
   EXPECT_TRUE(dir.entries().empty());
 }
 
-TEST(NeuronFile, SaveIntoReadOnlyDirectoryKeepsEarlierFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
+// Makes a directory refuse new files: by its permissions, or for the
+// super-user, whom permissions do not bind, by the immutable attribute.
+struct LockedDirectory {
+  explicit LockedDirectory(const std::filesystem::path& path_) : path(path_) {
+    if (geteuid() != 0) {
+      std::filesystem::permissions(
+          path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+      locked = true;
+      return;
+    }
+    int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags |= FS_IMMUTABLE_FL;
+      locked = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    if (fd >= 0) close(fd);
+  }
+  ~LockedDirectory() {
+    if (!locked) return;
+    if (geteuid() != 0) {
+      std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+      return;
+    }
+    int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags &= ~FS_IMMUTABLE_FL;
+      ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    if (fd >= 0) close(fd);
+  }
+  std::filesystem::path path;
+  bool locked = false;
+};
+
+TEST(NeuronFile, SaveIntoUnwritableDirectoryKeepsEarlierFile) {
   ScratchDir dir;
   const std::string path = dir.file("net.nrn");
   const std::vector<uint8_t> earlier = hex("00 00 00 00 00 00");
   writeBytes(path, earlier);
-  std::filesystem::permissions(
-      dir.path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   auto net = emptyNetwork();
   net->intrinsicCount = 1;
-  std::string message = writeNeuronFile(path, *net);
-  std::filesystem::permissions(dir.path, std::filesystem::perms::owner_all);
+  std::string message;
+  {
+    LockedDirectory lock(dir.path);
+    if (!lock.locked) GTEST_SKIP() << "this file system cannot lock a directory";
+    message = writeNeuronFile(path, *net);
+  }
   expectFailedSaveKeeps(dir, path, earlier, message);
 }
 

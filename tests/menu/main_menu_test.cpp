@@ -98,5 +98,12 @@ TEST_F(MenuTest, StartSeedsWithTheLow16BitsOfTheClock) {
   EXPECT_EQ(drawRandom(session->sim.random), drawRandom(expected));
 }
 
+TEST_F(MenuTest, SimulateReturnsToTheMenuInTextMode) {
+  runToQuit("s\x1bq");
+  EXPECT_EQ(platform.screen.mode, platform::Mode::text);
+  EXPECT_EQ(text(8), "    Read files");
+  EXPECT_EQ(session->recordingPathFailed, 0);
+}
+
 }  // namespace
 }  // namespace bug
