@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 
@@ -134,6 +135,7 @@ class WindowBackend : public Backend {
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           presentPending = true;
+          windowDamaged = true;
         }
         return;
       case SDL_KEYDOWN:
@@ -164,15 +166,25 @@ class WindowBackend : public Backend {
 
   bool cursorOn() { return nowMs() / kBlinkMs % 2 == 0; }
 
+  // Shows the screen; a picture that did not change since it was last shown
+  // is not sent again (unless the window lost it).
   void draw(const Screen& screen) {
     cursorDrawn = cursorOn();
     composeFrame(screen, cursorDrawn, *frame);
+    presentPending = false;
+    lastPresent = Clock::now();
+    if (!windowDamaged &&
+        std::memcmp(frame->pixels, shownFrame->pixels, sizeof frame->pixels) == 0) {
+      return;
+    }
+    windowDamaged = false;
+    std::swap(frame, shownFrame);
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
       for (int y = 0; y < kScreenHeight; ++y) {
         auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-        for (int x = 0; x < kScreenWidth; ++x) line[x] = argb[frame->pixels[y][x] & 0x0F];
+        for (int x = 0; x < kScreenWidth; ++x) line[x] = argb[shownFrame->pixels[y][x] & 0x0F];
       }
       SDL_UnlockTexture(texture);
     }
@@ -191,8 +203,6 @@ class WindowBackend : public Backend {
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, &target);
     SDL_RenderPresent(renderer);
-    lastPresent = Clock::now();
-    presentPending = false;
   }
 
   static std::array<uint32_t, 16> makeArgb() {
@@ -208,7 +218,8 @@ class WindowBackend : public Backend {
   SDL_Renderer* renderer;
   SDL_Texture* texture;
   const std::array<uint32_t, 16> argb = makeArgb();
-  std::unique_ptr<Frame> frame = std::make_unique<Frame>();
+  std::unique_ptr<Frame> frame = std::make_unique<Frame>();       // being composed
+  std::unique_ptr<Frame> shownFrame = std::make_unique<Frame>();  // in the window
   const Screen* shown = nullptr;  // the screen last presented, for redraws
   std::deque<uint16_t> buffered;  // keys read while sleeping or waiting
   Clock::time_point started = Clock::now();
@@ -216,7 +227,8 @@ class WindowBackend : public Backend {
   Clock::time_point lastPump{};
   std::chrono::microseconds refreshInterval{16'667};
   bool presentPending = false;
-  bool closed = false;  // once closed, every wait throws WindowClosed again
+  bool windowDamaged = true;  // the window's picture must be drawn again
+  bool closed = false;        // once closed, every wait throws WindowClosed again
   bool cursorDrawn = false;
 };
 
