@@ -104,17 +104,24 @@ class WindowBackend : public Backend {
     }
   }
 
-  // One wait for an event, at most until the cursor's next turn; then
-  // handles what came and redraws what is due.
+  // One wait for an event, at most until the cursor's next turn or until a
+  // skipped present is due; then handles what came and redraws what is due.
   void waitOnce(int limitMs) {
     int wait = limitMs;
     bool blinking = shown && shown->mode == Mode::text;
     if (blinking) wait = std::min<int>(wait, static_cast<int>(kBlinkMs - nowMs() % kBlinkMs) + 1);
-    if (presentPending) wait = 0;
+    if (presentPending) {
+      auto due = std::chrono::ceil<std::chrono::milliseconds>(lastPresent + refreshInterval -
+                                                              Clock::now());
+      wait = std::min<int>(wait, static_cast<int>(std::max<int64_t>(due.count(), 0)));
+    }
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, std::max(wait, 1))) handle(event);
     handleEvents();
-    if (shown && (presentPending || (blinking && cursorOn() != cursorDrawn))) draw(*shown);
+    bool presentDue = presentPending && Clock::now() - lastPresent >= refreshInterval;
+    if (shown && (presentDue || windowDamaged || (blinking && cursorOn() != cursorDrawn))) {
+      draw(*shown);
+    }
   }
 
   void handleEvents() {
