@@ -97,7 +97,8 @@ bool typeIntoColumn(platform::Platform& platform, Network& network, WorkingCopy&
   if (cursor.column == 0 || cursor.column == 3) {
     if (newLine) {
       const Refusal refusal = addConnection(network, working, text);
-      if (refusal != Refusal::none) showMessage(platform, refusalMessage(refusal));
+      if (refusal != Refusal::none)
+        showMessageAndWait(platform, kMessageRow, refusalMessage(refusal));
       redraw = true;
     } else {
       Connection& record = workingRecord(network, cursor.line);
@@ -183,7 +184,7 @@ void connectionEditor(platform::Platform& platform, Network& network, WorkingCop
     }
     if (cursor.line == working.n && cursor.column == 0 && !listCanGrow(network, working)) {
       takeKey(platform);
-      showMessage(platform, refusalMessage(Refusal::connectionsFull));
+      showMessageAndWait(platform, kMessageRow, refusalMessage(Refusal::connectionsFull));
       drawConnectionEditor(platform.screen, network, working, cursor);
       continue;
     }

@@ -30,12 +30,4 @@ void writeKeyBar(platform::Screen& screen, std::string_view text) {
   platform::setAttribute(screen, kNormalAttribute);
 }
 
-void showMessage(platform::Platform& platform, std::string_view message) {
-  const std::string blank(platform::kTextColumns, ' ');
-  writeAt(platform.screen, 1, kMessageRow, blank);
-  writeAt(platform.screen, 1, kMessageRow, message);
-  platform::readKey(platform);
-  writeAt(platform.screen, 1, kMessageRow, blank);
-}
-
 }  // namespace bug

@@ -9,6 +9,7 @@ namespace bug {
 
 inline constexpr uint8_t kNormalAttribute = 7;
 inline constexpr uint8_t kKeyBarAttribute = 0x71;
+// Where the editor says that an action was refused, until a key is pressed.
 inline constexpr int kMessageRow = 23;
 
 void writeAt(platform::Screen& screen, int column, int row, std::string_view text);
@@ -18,8 +19,5 @@ void writeNumberAt(platform::Screen& screen, int column, int row, const char* fo
 // The key-help bar: the text, padded with spaces to 80 columns, in the bar
 // attribute at column 1 of row 24.
 void writeKeyBar(platform::Screen& screen, std::string_view text);
-// Shows a one-line message on row 23, waits for a key and takes it, then
-// blanks the row again.
-void showMessage(platform::Platform& platform, std::string_view message);
 
 }  // namespace bug

@@ -45,7 +45,7 @@ void saveNetwork(platform::Platform& platform, const Network& network,
     neuronFileName = readLine(platform, 38);
   }
   const std::string failure = writeNeuronFile(neuronFileName, network);
-  if (!failure.empty()) showMessage(platform, failure);
+  if (!failure.empty()) showMessageAndWait(platform, kMessageRow, failure);
 }
 
 // Opens the parameter screen for the typed name, creating the neuron on Y.
@@ -62,7 +62,7 @@ bool openByName(platform::Platform& platform, Network& network, const std::strin
     refusal = createNeuron(network, name, working);
   }
   if (refusal != Refusal::none) {
-    showMessage(platform, refusalMessage(refusal));
+    showMessageAndWait(platform, kMessageRow, refusalMessage(refusal));
     return false;
   }
   parameterScreen(platform, network, working);

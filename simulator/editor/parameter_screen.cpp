@@ -80,7 +80,8 @@ void enterOnRow(platform::Platform& platform, Network& network, WorkingCopy& wor
   switch (row) {
     case kIntrinsicRow: {
       const Refusal refusal = cycleIntrinsic(network, working);
-      if (refusal != Refusal::none) showMessage(platform, refusalMessage(refusal));
+      if (refusal != Refusal::none)
+        showMessageAndWait(platform, kMessageRow, refusalMessage(refusal));
       break;
     }
     case kSensoryRow:
@@ -147,7 +148,7 @@ void parameterScreen(platform::Platform& platform, Network& network, WorkingCopy
       if (character == platform::kCtrlS) {
         const Refusal refusal = saveNeuron(network, working);
         if (refusal == Refusal::none) return;
-        showMessage(platform, refusalMessage(refusal));
+        showMessageAndWait(platform, kMessageRow, refusalMessage(refusal));
         drawParameterScreen(platform.screen, working, row);
         continue;
       }
