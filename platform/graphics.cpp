@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "platform/fonts.h"
@@ -19,7 +20,7 @@ constexpr int kMaxCircleRadius = 30000;
 
 // Sets a pixel given relative to the viewport, within the viewport when it
 // clips and always within the frame.
-void plot(Screen& screen, int64_t x, int64_t y, uint8_t colour) {
+inline void plot(Screen& screen, int64_t x, int64_t y, uint8_t colour) {
   const Viewport& viewport = screen.graphics.viewport;
   int64_t ax = viewport.left + x;
   int64_t ay = viewport.top + y;
@@ -35,8 +36,10 @@ void plot(Screen& screen, int64_t x, int64_t y, uint8_t colour) {
 // axis running forward), so a line covers the same pixels whichever end it
 // is drawn from. After k steps along the major axis the line has taken
 // ceil((2 k minor - major) / (2 major)) steps along the minor one (none while
-// that is negative); computing it directly lets the loop visit only the
-// steps that lie on the frame, however far outside the end points are.
+// that is negative); computing it directly for the first step on the frame
+// lets the loop visit only the steps that lie on the frame, however far
+// outside the end points are. From there the count grows by at most one per
+// step (minor <= major), so the loop only compares and adds.
 void line(Screen& screen, int x1, int y1, int x2, int y2, uint8_t colour) {
   int64_t dx = static_cast<int64_t>(x2) - x1;
   int64_t dy = static_cast<int64_t>(y2) - y1;
@@ -59,10 +62,17 @@ void line(Screen& screen, int x1, int y1, int x2, int y2, uint8_t colour) {
   int64_t frameLast = frameFirst + (steep ? kScreenHeight : kScreenWidth) - 1;
   int64_t first = std::max<int64_t>(0, frameFirst - majorStart);
   int64_t last = std::min<int64_t>(major, frameLast - majorStart);
-  for (int64_t k = first; k <= last; ++k) {
-    __int128 numerator = static_cast<__int128>(2) * k * minor - major;
-    int64_t minorSteps =
-        numerator <= 0 ? 0 : static_cast<int64_t>((numerator + 2 * major - 1) / (2 * major));
+  if (first > last) return;
+  const __int128 denominator = static_cast<__int128>(2) * major;
+  __int128 numerator = static_cast<__int128>(2) * first * minor - major;
+  int64_t minorSteps =
+      numerator <= 0 ? 0 : static_cast<int64_t>((numerator + denominator - 1) / denominator);
+  __int128 reached = denominator * minorSteps;  // the largest numerator for minorSteps
+  for (int64_t k = first; k <= last; ++k, numerator += 2 * minor) {
+    if (numerator > reached) {
+      ++minorSteps;
+      reached += denominator;
+    }
     int64_t a = majorStart + k;
     int64_t b = minorStart + minorSteps * minorStep;
     if (steep) {
@@ -185,16 +195,27 @@ void fillBar(Screen& screen, int left, int top, int right, int bottom) {
   if (top > bottom) std::swap(top, bottom);
   const GraphicsState& state = screen.graphics;
   uint8_t colour = state.fillPattern == kEmptyFill ? 0 : state.fillColour;
-  // Limit the loops to the frame first; plot does the exact clipping.
+  // The bar in frame coordinates, cut to the viewport when it clips and
+  // always to the frame; then whole rows are filled at once.
   const Viewport& viewport = state.viewport;
-  int64_t firstX = std::max<int64_t>(left, -static_cast<int64_t>(viewport.left));
-  int64_t lastX = std::min<int64_t>(right, static_cast<int64_t>(kScreenWidth) - 1 - viewport.left);
-  int64_t firstY = std::max<int64_t>(top, -static_cast<int64_t>(viewport.top));
-  int64_t lastY = std::min<int64_t>(bottom, static_cast<int64_t>(kScreenHeight) - 1 - viewport.top);
+  int64_t firstX = static_cast<int64_t>(viewport.left) + left;
+  int64_t lastX = static_cast<int64_t>(viewport.left) + right;
+  int64_t firstY = static_cast<int64_t>(viewport.top) + top;
+  int64_t lastY = static_cast<int64_t>(viewport.top) + bottom;
+  if (viewport.clip) {
+    firstX = std::max<int64_t>(firstX, viewport.left);
+    lastX = std::min<int64_t>(lastX, viewport.right);
+    firstY = std::max<int64_t>(firstY, viewport.top);
+    lastY = std::min<int64_t>(lastY, viewport.bottom);
+  }
+  firstX = std::max<int64_t>(firstX, 0);
+  lastX = std::min<int64_t>(lastX, kScreenWidth - 1);
+  firstY = std::max<int64_t>(firstY, 0);
+  lastY = std::min<int64_t>(lastY, kScreenHeight - 1);
+  if (firstX > lastX) return;
   for (int64_t y = firstY; y <= lastY; ++y) {
-    for (int64_t x = firstX; x <= lastX; ++x) {
-      plot(screen, x, y, colour);
-    }
+    std::memset(&screen.pixels[y][firstX], colour & kColourMask,
+                static_cast<size_t>(lastX - firstX + 1));
   }
 }
 
