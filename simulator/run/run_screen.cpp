@@ -116,8 +116,7 @@ bool iextLabelShown(const RunSettings& settings) {
          settings.graphSpecs[settings.iextSlot].kind == kGraphVariable;
 }
 
-void drawRunScreen(Screen& screen, const Simulation& sim) {
-  const RunSettings& settings = sim.settings;
+void drawScreenLines(Screen& screen) {
   platform::setColour(screen, 15);
   platform::drawLine(screen, 0, 0, 639, 0);
   platform::drawLine(screen, 0, 0, 0, 349);
@@ -125,6 +124,11 @@ void drawRunScreen(Screen& screen, const Simulation& sim) {
   platform::drawLine(screen, 0, 349, 639, 349);
   platform::drawLine(screen, 0, 330, 639, 330);
   platform::drawLine(screen, 479, 0, 479, 329);
+}
+
+void drawRunScreen(Screen& screen, const Simulation& sim) {
+  const RunSettings& settings = sim.settings;
+  drawScreenLines(screen);
   if (settings.neuronListShown == 0) {
     drawPlotFrames(screen, sim);
   } else {
@@ -142,13 +146,17 @@ void drawRunScreen(Screen& screen, const Simulation& sim) {
 }
 
 void drawPlotFrames(Screen& screen, const Simulation& sim) {
+  drawPlotFrames(screen, sim.settings.graphSpecs);
+}
+
+void drawPlotFrames(Screen& screen, const GraphSpec (&graphSpecs)[kGraphSlots]) {
   platform::setColour(screen, 15);
   for (int y = kBandHeight; y < kGraphSlots * kBandHeight; y += kBandHeight) {
     platform::drawLine(screen, 479, y, 639, y);
   }
   platform::setColour(screen, 3);
   for (int k = 0; k < kGraphSlots; ++k) {
-    const GraphSpec& spec = sim.settings.graphSpecs[k];
+    const GraphSpec& spec = graphSpecs[k];
     if (spec.kind == kGraphVariable) {
       drawVariableFrame(screen, spec, kBandHeight * k);
     } else if (spec.kind == kGraphGait) {
@@ -241,8 +249,12 @@ uint8_t redrawPatches(Screen& screen, Simulation& sim) {
 }
 
 void clearPlotSweep(Screen& screen, const Simulation& sim) {
+  clearPlotSweep(screen, sim.settings.graphSpecs);
+}
+
+void clearPlotSweep(Screen& screen, const GraphSpec (&graphSpecs)[kGraphSlots]) {
   for (int k = 0; k < kGraphSlots; ++k) {
-    if (sim.settings.graphSpecs[k].kind == kGraphNone) continue;
+    if (graphSpecs[k].kind == kGraphNone) continue;
     const int top = kBandHeight * k;
     clearRectangle(screen, 538, top + 3, 638, top + 52);
     platform::setColour(screen, 3);

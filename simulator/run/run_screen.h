@@ -19,7 +19,12 @@ inline constexpr int kEnergyX = 430;
 // program with exit status 1.
 void startGraphics(platform::Platform& platform);
 void drawRunScreen(platform::Screen& screen, const Simulation& sim);
+// The screen border and the lines above the status line and beside the
+// right panel, in colour 15.
+void drawScreenLines(platform::Screen& screen);
 void drawPlotFrames(platform::Screen& screen, const Simulation& sim);
+// The same for any five plot slots (the playback draws recorded ones).
+void drawPlotFrames(platform::Screen& screen, const GraphSpec (&graphSpecs)[kGraphSlots]);
 void drawNeuronLegend(platform::Screen& screen);
 
 // The row (3..52 within its band) at which a Variable slot plots the state.
@@ -33,6 +38,7 @@ void drawNeuronList(platform::Screen& screen, const Simulation& sim);
 // the drawFlags bits of the recording frame for them.
 uint8_t redrawPatches(platform::Screen& screen, Simulation& sim);
 void clearPlotSweep(platform::Screen& screen, const Simulation& sim);
+void clearPlotSweep(platform::Screen& screen, const GraphSpec (&graphSpecs)[kGraphSlots]);
 
 // Clears the right panel and draws the plot frames or the neuron legend,
 // whichever neuronListShown selects.
