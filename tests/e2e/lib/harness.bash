@@ -88,11 +88,14 @@ e2e_expect_bytes() {
   [ "$(echo $actual)" = "$(echo $expected)" ] || e2e_fail "$file holds: $(echo $actual)"
 }
 
-# e2e_expect_screen PNG KEYS: the screenshot PNG shows what the menu shows
-# after KEYS in the headless backend (keys as characters, $'\r' for Enter).
-# The headless run works in its own directory so that it writes no file here.
+# e2e_expect_screen PNG KEYS [FILE...]: the screenshot PNG shows what the
+# menu shows after KEYS in the headless backend (keys as characters, $'\r' for
+# Enter, $'\x1b' for Esc). The headless run works in a directory of its own,
+# holding copies of the FILEs, so that it writes nothing here.
 e2e_expect_screen() {
   local png=$1 keys=$2 dir
+  shift 2
   dir=$(mktemp -d "$scratch/expected.XXXXXX")
+  if (($#)); then cp "$@" "$dir"; fi
   (cd "$dir" && "$bin/e2e_screen_check" "$png" "$keys") || e2e_fail "screen differs: $png"
 }
