@@ -7,6 +7,7 @@
 
 #include "simulator/body/body_values.h"
 #include "simulator/body/world.h"
+#include "simulator/network/network_plan.h"
 #include "simulator/network/random.h"
 #include "simulator/network/records.h"
 #include "simulator/run/run_settings.h"
@@ -25,6 +26,11 @@ struct Simulation {
   BodyValues body{};
   RunSettings settings;
   Random random;
+  // The network's shape for the run, taken by linkNetwork: edits to names,
+  // lists, intrinsic links, sensory functions or motor types take effect at
+  // the next link, as the names do. A plan not yet taken, or taken from other
+  // counts, is taken by the next tick.
+  NetworkPlan plan;
 };
 
 // A name the linking step could not resolve: the message and the hint that

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "simulator/body/body_point.h"
 #include "simulator/body/geometry.h"
 #include "simulator/network/truncate.h"
 
@@ -10,39 +11,31 @@ namespace {
 
 enum class Surface { leftSide, rightSide, top, bottom };
 
-struct Point {
-  double x;
-  double y;
-};
-
-Point placePoint(double x, double y, float heading, float distance, float angle) {
-  double a = double(angle) + heading;
-  return {x + distance * std::cos(a), y + distance * std::sin(a)};
-}
-
 // The four probe points at a pose, truncated into the bug's integer fields.
-void placeProbePoints(BugState& bug, double x, double y, float heading) {
+void placeProbePoints(BugState& bug, double x, double y, Direction heading) {
   const BodyGeometry& g = bodyGeometry;
   for (int k = 0; k < 2; ++k) {
-    Point tip = placePoint(x, y, heading, g.antennaLength, g.antennaAngle[k]);
+    Point tip = placePoint(x, y, heading, g.antennaLength, g.antennaDirection[k]);
     bug.antennaTipX[k] = truncateToInt16(tip.x);
     bug.antennaTipY[k] = truncateToInt16(tip.y);
-    Point rear = placePoint(x, y, heading, g.rearTipDistance, g.rearTipAngle[k]);
+    Point rear = placePoint(x, y, heading, g.rearTipDistance, g.rearTipDirection[k]);
     bug.rearTipX[k] = truncateToInt16(rear.x);
     bug.rearTipY[k] = truncateToInt16(rear.y);
   }
 }
 
+// The foot at the end of a lifted leg: the leg's own angle changes from tick
+// to tick, so its direction is taken afresh.
 void placeFoot(BugState& bug, const BodyValues& body, int leg, Point hip) {
-  Point foot =
-      placePoint(hip.x, hip.y, bug.heading, bodyGeometry.legLength[leg], body.legAngle[leg]);
-  bug.footX[leg] = static_cast<float>(foot.x);
-  bug.footY[leg] = static_cast<float>(foot.y);
+  const double angle = double(body.legAngle[leg]) + bug.heading;
+  const double length = bodyGeometry.legLength[leg];
+  bug.footX[leg] = static_cast<float>(hip.x + length * std::cos(angle));
+  bug.footY[leg] = static_cast<float>(hip.y + length * std::sin(angle));
 }
 
-Point hipOf(const BugState& bug, int leg) {
-  return placePoint(bug.x, bug.y, bug.heading, bodyGeometry.hipDistance[leg],
-                    bodyGeometry.hipAngle[leg]);
+Point hipOf(const BugState& bug, Direction heading, int leg) {
+  return placePoint(bug.x, bug.y, heading, bodyGeometry.hipDistance[leg],
+                    bodyGeometry.hipDirection[leg]);
 }
 
 // The angle between the heading h and a touched surface: pi/2 head-on, 0
@@ -142,13 +135,13 @@ float reduceRightLeg(float angle) {
   return angle;
 }
 
-void moveLegs(Simulation& sim) {
+void moveLegs(Simulation& sim, Direction heading) {
   BugState& bug = sim.world.bug;
   BodyValues& body = sim.body;
   const double dt = timeStep;
   for (int i = 0; i < 6; ++i) {
     const bool left = i <= 2;
-    const Point hip = hipOf(bug, i);
+    const Point hip = hipOf(bug, heading, i);
     if (body.prevFootDown[i] != 0 && bug.footDown[i] != 0) {
       double a = std::atan2(bug.footY[i] - hip.y, bug.footX[i] - hip.x);
       if (a < 0) a += kTwoPi;
@@ -180,7 +173,7 @@ void startBodyTick(Simulation& sim) {
   }
 }
 
-void moveBody(Simulation& sim) {
+Direction moveBody(Simulation& sim) {
   World& world = sim.world;
   BugState& bug = world.bug;
   BodyValues& body = sim.body;
@@ -213,8 +206,9 @@ void moveBody(Simulation& sim) {
   if (heading < 0) heading = static_cast<float>(heading + kTwoPi);
   if (heading >= kTwoPi) heading = static_cast<float>(heading - kTwoPi);
   bug.heading = heading;
+  const Direction direction = directionOfHeading(heading);
 
-  placeProbePoints(bug, nx, ny, heading);
+  placeProbePoints(bug, nx, ny, direction);
   Collision c;
   body.antennaContact[0] = 0;
   body.antennaContact[1] = 0;
@@ -226,23 +220,25 @@ void moveBody(Simulation& sim) {
   if (c.pushX != 0 || c.pushY != 0) {
     bug.x = static_cast<float>(x + sign(c.pushX) * 2.5);
     bug.y = static_cast<float>(y + sign(c.pushY) * 2.5);
-    placeProbePoints(bug, bug.x, bug.y, heading);
+    placeProbePoints(bug, bug.x, bug.y, direction);
   } else {
     bug.x = static_cast<float>(nx);
     bug.y = static_cast<float>(ny);
   }
-  moveLegs(sim);
+  moveLegs(sim, direction);
+  return direction;
 }
 
 void prepareLegsForRun(Simulation& sim) {
   BugState& bug = sim.world.bug;
   BodyValues& body = sim.body;
+  const Direction heading = directionOfHeading(bug.heading);
   for (int i = 0; i < 6; ++i) {
     body.legAngle[i] = i <= 2 ? 0.0f : static_cast<float>(kPi);
     bug.footDown[i] = 1;
-    placeFoot(bug, body, i, hipOf(bug, i));
+    placeFoot(bug, body, i, hipOf(bug, heading, i));
   }
-  placeProbePoints(bug, bug.x, bug.y, bug.heading);
+  placeProbePoints(bug, bug.x, bug.y, heading);
   body.contactHold[0] = 0;
   body.contactHold[1] = 0;
 }

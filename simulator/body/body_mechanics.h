@@ -2,6 +2,7 @@
 // the antenna and rear tips with walls and blocks, push-back, and the legs.
 #pragma once
 
+#include "simulator/body/geometry.h"
 #include "simulator/simulation.h"
 
 namespace bug {
@@ -14,8 +15,9 @@ inline constexpr double kTwoPi = 6.28318;
 
 // Starts the tick: copies the foot states and clears the eighteen leg forces.
 void startBodyTick(Simulation& sim);
-// Moves the body from the forces and foot states the network left.
-void moveBody(Simulation& sim);
+// Moves the body from the forces and foot states the network left; returns
+// the direction of the new heading.
+Direction moveBody(Simulation& sim);
 // Run start of the legs, feet, probe points and antenna hold counters.
 void prepareLegsForRun(Simulation& sim);
 

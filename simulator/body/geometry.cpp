@@ -30,6 +30,10 @@ PolarPoint polarOf(Offset o) {
   return {distanceOf(o), angleOf(o)};
 }
 
+Direction directionOf(float angle) {
+  return {std::cos(double(angle)), std::sin(double(angle))};
+}
+
 BodyGeometry computeBodyGeometry() {
   BodyGeometry g{};
   const Offset hips[6] = {{8, 15}, {12, 0}, {9, -23}, {-8, 15}, {-12, 0}, {-9, -23}};
@@ -54,6 +58,13 @@ BodyGeometry computeBodyGeometry() {
   g.rearTipAngle[1] = angleOf({-8, -34});
   g.mouthDistance = distanceOf({0, 29});
   g.mouthAngle = angleOf({0, 29});
+
+  for (int i = 0; i < 6; ++i) g.hipDirection[i] = directionOf(g.hipAngle[i]);
+  for (int k = 0; k < 2; ++k) {
+    g.antennaDirection[k] = directionOf(g.antennaAngle[k]);
+    g.rearTipDirection[k] = directionOf(g.rearTipAngle[k]);
+  }
+  g.mouthDirection = directionOf(g.mouthAngle);
 
   g.headSide[0] = polarOf({11, 22});
   g.headSide[1] = polarOf({-11, 22});

@@ -10,6 +10,12 @@ struct PolarPoint {
   float angle;
 };
 
+// The cosine and sine of a body angle, in double precision.
+struct Direction {
+  double c;
+  double s;
+};
+
 struct BodyGeometry {
   float hipDistance[6];
   float hipAngle[6];
@@ -22,6 +28,12 @@ struct BodyGeometry {
   float rearTipAngle[2];
   float mouthDistance;
   float mouthAngle;
+  // Directions of the hips and probe points, so that placing a point at a
+  // heading needs only the heading's own cosine and sine.
+  Direction hipDirection[6];
+  Direction antennaDirection[2];
+  Direction rearTipDirection[2];
+  Direction mouthDirection;
   // Outline points, index 0 = left (positive a), 1 = right.
   PolarPoint headSide[2];
   PolarPoint headRear;

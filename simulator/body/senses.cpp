@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "simulator/body/body_point.h"
 #include "simulator/body/geometry.h"
 #include "simulator/network/truncate.h"
 
@@ -30,16 +31,17 @@ struct MouthOdor {
 
 // Places the mouth point and sums the odors; antennaFactor is 0.75 within a
 // run and 1 at its start.
-MouthOdor measureOdor(Simulation& sim, double antennaFactor) {
+MouthOdor measureOdor(Simulation& sim, Direction heading, double antennaFactor) {
   World& world = sim.world;
   BugState& bug = world.bug;
   BodyValues& body = sim.body;
   body.mouthOdor = 0.0f;
   body.antennaOdor[0] = 0.0f;
   body.antennaOdor[1] = 0.0f;
-  double angle = double(bodyGeometry.mouthAngle) + bug.heading;
-  bug.mouthX = truncateToInt16(bug.x + bodyGeometry.mouthDistance * std::cos(angle));
-  bug.mouthY = truncateToInt16(bug.y + bodyGeometry.mouthDistance * std::sin(angle));
+  const Point mouthPoint =
+      placePoint(bug.x, bug.y, heading, bodyGeometry.mouthDistance, bodyGeometry.mouthDirection);
+  bug.mouthX = truncateToInt16(mouthPoint.x);
+  bug.mouthY = truncateToInt16(mouthPoint.y);
 
   MouthOdor mouth;
   double bestShare = 0.0;
@@ -76,10 +78,10 @@ bool spendEnergy(Simulation& sim) {
   return sim.world.energy <= 0.0f;
 }
 
-void updateSenses(Simulation& sim) {
+void updateSenses(Simulation& sim, Direction heading) {
   World& world = sim.world;
   BodyValues& body = sim.body;
-  MouthOdor mouth = measureOdor(sim, 0.75);
+  MouthOdor mouth = measureOdor(sim, heading, 0.75);
 
   if (world.drawnBug.mouthState != 0 && world.bug.mouthState == 0) {
     const int interval = 2 * sim.settings.displayInterval;
@@ -106,7 +108,7 @@ void updateSenses(Simulation& sim) {
 void prepareSensesForRun(Simulation& sim) {
   World& world = sim.world;
   BodyValues& body = sim.body;
-  measureOdor(sim, 1.0);
+  measureOdor(sim, directionOfHeading(world.bug.heading), 1.0);
   const int count = patchesInUse(world);
   for (int i = 0; i < count; ++i) {
     body.patchRadius[i] = patchRadiusFor(world.foodPatches[i].size);

@@ -1,6 +1,7 @@
 // The senses, feeding and energy at the end of a tick, and their run start.
 #pragma once
 
+#include "simulator/body/geometry.h"
 #include "simulator/simulation.h"
 
 namespace bug {
@@ -9,8 +10,9 @@ inline constexpr float kEnergyPerTick = 0.0625f;
 
 // Spends the tick's energy; true when the bug has died.
 bool spendEnergy(Simulation& sim);
-// Odor at the antenna tips and the mouth, feeding, and mouth contact.
-void updateSenses(Simulation& sim);
+// Odor at the antenna tips and the mouth, feeding, and mouth contact; heading
+// is the direction of the bug's heading.
+void updateSenses(Simulation& sim, Direction heading);
 // Run start: odor sums (without the antenna factor), mouth point, patch
 // radii, mouth state and mouth contact.
 void prepareSensesForRun(Simulation& sim);

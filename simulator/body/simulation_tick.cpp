@@ -14,12 +14,12 @@ void prepareBodyForRun(Simulation& sim) {
 int16_t simulationTick(Simulation& sim, platform::Screen* screen) {
   startBodyTick(sim);
   updateNetwork(sim);
-  moveBody(sim);
+  const Direction heading = moveBody(sim);
   if (spendEnergy(sim)) {
     if (screen != nullptr) drawRipMark(*screen);
     return 1;
   }
-  updateSenses(sim);
+  updateSenses(sim, heading);
   return 0;
 }
 

@@ -90,6 +90,7 @@ bool linkNetwork(Simulation& sim, LinkError& error) {
                                 settings.graphSpecs[iextSlot].kind == kGraphVariable
                             ? settings.graphSpecs[iextSlot].neuronIndex
                             : -1;
+  buildNetworkPlan(net, sim.plan);
   return true;
 }
 

@@ -24,35 +24,6 @@ int clampedCount(int16_t count, int capacity) {
   return count < 0 ? 0 : (count > capacity ? capacity : count);
 }
 
-double senderFrequency(const Network& net, int16_t slot) {
-  return static_cast<uint16_t>(slot) < kMaxNeurons ? net.states[slot].Fprev : 0.0;
-}
-
-double synapticCurrent(const Network& net, const Neuron& n) {
-  double sum = 0.0;
-  int16_t link = n.connections;
-  // A list holds at most every record of the pool; a damaged list that runs
-  // back on itself ends there.
-  for (int walked = 0; static_cast<uint16_t>(link) < kMaxConnections && walked < kMaxConnections;
-       ++walked) {
-    const Connection& c = net.connectionPool[link];
-    double x = senderFrequency(net, c.senderIndex) * c.current;
-    if (c.type > kDirect) {
-      double y = senderFrequency(net, c.compoundIndex) * c.compoundCurrent;
-      if (c.type == kGated) {
-        x = x * (c.state + y * kNano);
-      } else if (y >= 0) {
-        x = x * (1 + y * kNano);
-      } else {
-        x = x / (1 - y * kNano);
-      }
-    }
-    sum += x;
-    link = c.next;
-  }
-  return sum;
-}
-
 // Low-phase length of a NON-RANDOM block from the steady-state voltage that
 // the previous tick's current would hold. A membrane without conductance has
 // no steady state: its low phase ends only at a threshold crossing.
@@ -95,33 +66,90 @@ double firingFrequency(const Neuron& n, double V) {
   return std::isfinite(F) ? F : 0.0;
 }
 
+namespace {
+
+bool planIsCurrent(const NetworkPlan& plan, const Network& net) {
+  return plan.built && plan.neuronCount == net.neuronCount &&
+         plan.intrinsicCount == net.intrinsicCount && plan.connectionCount == net.connectionCount;
+}
+
+// Every input's current from the senders' frequencies of the previous tick,
+// then the compound neurons' effect on GATED and MODULATED inputs.
+void computeContributions(const Network& net, NetworkPlan& plan) {
+  const size_t inputs = plan.inputRecord.size();
+  for (size_t p = 0; p < inputs; ++p) {
+    plan.contribution[p] =
+        net.states[plan.inputSender[p]].Fprev * net.connectionPool[plan.inputRecord[p]].current;
+  }
+  const size_t compounds = plan.compoundInputs.size();
+  for (size_t q = 0; q < compounds; ++q) {
+    const int32_t p = plan.compoundInputs[q];
+    const Connection& c = net.connectionPool[plan.inputRecord[p]];
+    const int16_t slot = plan.compoundSlot[q];
+    const double y = slot >= 0 ? net.states[slot].Fprev * c.compoundCurrent : 0.0;
+    double& x = plan.contribution[p];
+    if (c.type == kGated) {
+      x = x * (c.state + y * kNano);
+    } else if (y >= 0) {
+      x = x * (1 + y * kNano);
+    } else {
+      x = x / (1 - y * kNano);
+    }
+  }
+}
+
+}  // namespace
+
 void updateNetwork(Simulation& sim) {
   Network& net = sim.network;
+  NetworkPlan& plan = sim.plan;
+  if (!planIsCurrent(plan, net)) buildNetworkPlan(net, plan);
   const int count = clampedCount(net.neuronCount, kMaxNeurons);
   for (int i = 0; i < count; ++i) net.states[i].Fprev = net.states[i].F;
 
-  const double dt = timeStep;
-  for (int i = 0; i < count; ++i) {
+  // The currents are summed in the order synaptic (list order), intrinsic,
+  // external, sensory for every neuron. Each kind is taken for all neurons
+  // before the next; no neuron's sum reads another's, and the intrinsic
+  // blocks (with their random draws) and the sensory currents (with the
+  // shared antenna hold) are still visited in slot order.
+  computeContributions(net, plan);
+  double* sum = plan.inputSum;
+  for (int k = 0; k < plan.namedCount; ++k) sum[plan.named[k]] = 0.0;
+  const size_t rounds = plan.roundSlot.size();
+  for (size_t e = 0; e < rounds; ++e)
+    sum[plan.roundSlot[e]] += plan.contribution[plan.roundInput[e]];
+  for (int k = 0; k < plan.intrinsicNeuronCount; ++k) {
+    const int16_t i = plan.withIntrinsic[k];
     const Neuron& n = net.neurons[i];
-    if (n.name[0] == '\0') continue;
+    if (static_cast<uint16_t>(n.intrinsic) >= kMaxIntrinsics) continue;
+    sum[i] += intrinsicCurrent(sim, net.intrinsics[n.intrinsic], n, net.states[i]);
+  }
+  const int16_t iext = sim.settings.iextNeuron;
+  if (iext >= 0 && iext < count && net.neurons[iext].name[0] != '\0') {
+    sum[iext] += sim.settings.Iext * 1e-9;
+  }
+  for (int k = 0; k < plan.sensoryCount; ++k) {
+    const int16_t i = plan.withSensory[k];
+    sum[i] += sensoryCurrent(sim, net.neurons[i], plan.coupling[i]);
+  }
+
+  const double dt = timeStep;
+  for (int k = 0; k < plan.namedCount; ++k) {
+    const int16_t i = plan.named[k];
+    const Neuron& n = net.neurons[i];
     NeuronState& s = net.states[i];
-
-    double sum = synapticCurrent(net, n);
-    if (static_cast<uint16_t>(n.intrinsic) < kMaxIntrinsics) {
-      sum += intrinsicCurrent(sim, net.intrinsics[n.intrinsic], n, s);
-    }
-    if (i == sim.settings.iextNeuron) sum += sim.settings.Iext * 1e-9;
-    if (n.sensoryFunction != kSensoryNone) sum += sensoryCurrent(sim, n);
-
-    s.I = bounded(sum, kCurrentLimit);
+    s.I = bounded(sum[i], kCurrentLimit);
     // A membrane without capacitance holds its voltage.
-    double dV = n.Cmem != 0.0f ? (s.I - s.V * n.Gmem) / n.Cmem : 0.0;
+    const double dV = n.Cmem != 0.0f ? (s.I - s.V * n.Gmem) / n.Cmem : 0.0;
     s.Vprev = s.V;
     double V = bounded(s.V + dt * dV, kVoltageLimit);
     if (std::fabs(V) < 1e-30) V = 0.0;
     s.V = V;
     s.F = firingFrequency(n, V);
-    if (n.motorType != kMotorNone) applyMotorOutput(sim, n, s.F);
+  }
+  for (int k = 0; k < plan.motorCount; ++k) {
+    const int16_t i = plan.withMotor[k];
+    applyMotorOutput(sim, net.neurons[i], plan.coupling[i], net.states[i].F);
   }
 }
 

@@ -7,17 +7,6 @@
 namespace bug {
 namespace {
 
-int nameLength(const char (&name)[kNameSize]) {
-  int length = 0;
-  while (length < kNameSize && name[length] != '\0') ++length;
-  return length;
-}
-
-char lastCharacter(const char (&name)[kNameSize]) {
-  int length = nameLength(name);
-  return length > 0 ? name[length - 1] : '\0';
-}
-
 bool isLeftLeg(int leg) {
   return leg <= 2;
 }
@@ -36,21 +25,12 @@ float antennaContactCurrent(BodyValues& body, int side, float p1) {
 
 }  // namespace
 
-int legFromName(const char (&name)[kNameSize]) {
-  int length = nameLength(name);
-  if (length < 2) return kNoLeg;
-  char side = name[length - 2];
-  char digit = name[length - 1];
-  if (digit < '1' || digit > '3') return kNoLeg;
-  return (side == 'R' ? 2 : -1) + (digit - '0');
-}
-
-float sensoryCurrent(Simulation& sim, const Neuron& neuron) {
+float sensoryCurrent(Simulation& sim, const Neuron& neuron, NeuronCoupling coupling) {
   BodyValues& body = sim.body;
   const float p1 = neuron.sensoryParam1;
   switch (neuron.sensoryFunction) {
     case kLegAngleForward: {
-      int leg = legFromName(neuron.name);
+      const int leg = coupling.leg;
       if (leg == kNoLeg) return 0.0f;
       float angle = body.legAngle[leg];
       float limit = bodyGeometry.forwardLimit[leg];
@@ -58,7 +38,7 @@ float sensoryCurrent(Simulation& sim, const Neuron& neuron) {
       return reached ? p1 : 0.0f;
     }
     case kLegAngleBackward: {
-      int leg = legFromName(neuron.name);
+      const int leg = coupling.leg;
       if (leg == kNoLeg) return 0.0f;
       float angle = body.legAngle[leg];
       float limit = bodyGeometry.backwardLimit[leg];
@@ -66,9 +46,9 @@ float sensoryCurrent(Simulation& sim, const Neuron& neuron) {
       return reached ? p1 : 0.0f;
     }
     case kAntennaContact:
-      return antennaContactCurrent(body, lastCharacter(neuron.name) == 'L' ? 0 : 1, p1);
+      return antennaContactCurrent(body, coupling.last == 'L' ? 0 : 1, p1);
     case kOdorStrength: {
-      char last = lastCharacter(neuron.name);
+      const char last = coupling.last;
       float odor = last == 'L'   ? body.antennaOdor[0]
                    : last == 'R' ? body.antennaOdor[1]
                                  : body.mouthOdor;
@@ -83,7 +63,7 @@ float sensoryCurrent(Simulation& sim, const Neuron& neuron) {
   }
 }
 
-void applyMotorOutput(Simulation& sim, const Neuron& neuron, double F) {
+void applyMotorOutput(Simulation& sim, const Neuron& neuron, NeuronCoupling coupling, double F) {
   const int16_t type = neuron.motorType;
   if (type == kMotorNone) return;
   const double T = neuron.motorParam;
@@ -91,7 +71,7 @@ void applyMotorOutput(Simulation& sim, const Neuron& neuron, double F) {
     sim.world.bug.mouthState = F > T ? 1 : 0;
     return;
   }
-  int leg = legFromName(neuron.name);
+  const int leg = coupling.leg;
   if (leg == kNoLeg) return;
   if (type != kMotorForce) {
     sim.world.bug.footDown[leg] = F > T ? 1 : 0;

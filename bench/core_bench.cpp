@@ -1,0 +1,82 @@
+// Ticks per second of the simulation core: network plus body for the empty
+// network, the 37-neuron walker and the full tables, and the network update
+// alone.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "scenes.h"
+#include "simulator/body/headless_run.h"
+#include "simulator/network/network_update.h"
+
+namespace {
+
+using bug::Simulation;
+
+enum class Scene { empty, walker, full };
+
+std::unique_ptr<Simulation> startScene(Scene scene) {
+  auto sim = std::make_unique<Simulation>();
+  if (scene == Scene::walker) bug::scenes::buildWalker(*sim);
+  if (scene == Scene::full) bug::scenes::buildFullTables(*sim);
+  bug::scenes::buildArena(*sim);
+  bug::seedRandom(sim->random, 1);
+  bug::LinkError error;
+  if (!bug::startHeadlessRun(*sim, error)) std::abort();
+  return sim;
+}
+
+// Keeps the bug alive and in its start pose, outside the timed loop, every
+// so many ticks, so that every tick measured is a live one.
+void refresh(Simulation& sim, const bug::BugState& start) {
+  sim.world.energy = 999.0f;
+  sim.world.bug.x = start.x;
+  sim.world.bug.y = start.y;
+}
+
+void tickWithBody(benchmark::State& state, Scene scene) {
+  auto sim = startScene(scene);
+  const bug::BugState start = sim->world.bug;
+  int16_t stepCount = 0;
+  int ticks = 0;
+  for (auto _ : state) {
+    if (++ticks == 10000) {
+      ticks = 0;
+      refresh(*sim, start);
+    }
+    benchmark::DoNotOptimize(bug::runHeadlessStep(*sim, stepCount));
+  }
+  state.counters["ticks/s"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["neurons+connections"] = sim->network.neuronCount + sim->network.connectionCount;
+}
+
+void networkUpdateOnly(benchmark::State& state, Scene scene) {
+  auto sim = startScene(scene);
+  for (auto _ : state) {
+    bug::updateNetwork(*sim);
+    benchmark::ClobberMemory();
+  }
+  state.counters["ticks/s"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void WholeLifeWithoutFood(benchmark::State& state) {
+  for (auto _ : state) {
+    auto sim = startScene(Scene::walker);
+    sim->world.patchCount = 0;
+    int16_t stepCount = 0;
+    int ticks = 1;
+    while (bug::runHeadlessStep(*sim, stepCount) == 0) ++ticks;
+    if (ticks != 15984) state.SkipWithError("the bug should live 15984 ticks");
+  }
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(tickWithBody, empty, Scene::empty);
+BENCHMARK_CAPTURE(tickWithBody, walker37, Scene::walker);
+BENCHMARK_CAPTURE(tickWithBody, full200, Scene::full);
+BENCHMARK_CAPTURE(networkUpdateOnly, walker37, Scene::walker);
+BENCHMARK_CAPTURE(networkUpdateOnly, full200, Scene::full);
+BENCHMARK(WholeLifeWithoutFood)->Unit(benchmark::kMillisecond);

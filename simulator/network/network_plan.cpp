@@ -1,0 +1,78 @@
+#include "simulator/network/network_plan.h"
+
+namespace bug {
+namespace {
+
+int clampedCount(int16_t count, int capacity) {
+  return count < 0 ? 0 : (count > capacity ? capacity : count);
+}
+
+bool isSlot(int16_t slot) {
+  return static_cast<uint16_t>(slot) < kMaxNeurons;
+}
+
+}  // namespace
+
+void buildNetworkPlan(const Network& net, NetworkPlan& plan) {
+  plan.neuronCount = net.neuronCount;
+  plan.intrinsicCount = net.intrinsicCount;
+  plan.connectionCount = net.connectionCount;
+  plan.namedCount = 0;
+  plan.intrinsicNeuronCount = 0;
+  plan.sensoryCount = 0;
+  plan.motorCount = 0;
+  plan.inputRecord.clear();
+  plan.inputSender.clear();
+  plan.compoundInputs.clear();
+  plan.compoundSlot.clear();
+
+  const int count = clampedCount(net.neuronCount, kMaxNeurons);
+  for (int i = 0; i < count; ++i) {
+    const Neuron& n = net.neurons[i];
+    if (n.name[0] == '\0') continue;
+    const int16_t slot = static_cast<int16_t>(i);
+    plan.firstInput[plan.namedCount] = static_cast<int32_t>(plan.inputRecord.size());
+    plan.named[plan.namedCount++] = slot;
+    plan.coupling[i] = couplingOf(n.name);
+    // A list holds at most every record of the pool; a damaged list that runs
+    // back on itself ends there. An input whose sender is no slot carries no
+    // current and is left out.
+    int16_t link = n.connections;
+    for (int walked = 0; static_cast<uint16_t>(link) < kMaxConnections && walked < kMaxConnections;
+         ++walked) {
+      const Connection& c = net.connectionPool[link];
+      if (isSlot(c.senderIndex)) {
+        if (c.type > kDirect) {
+          plan.compoundInputs.push_back(static_cast<int32_t>(plan.inputRecord.size()));
+          plan.compoundSlot.push_back(isSlot(c.compoundIndex) ? c.compoundIndex : int16_t{-1});
+        }
+        plan.inputRecord.push_back(link);
+        plan.inputSender.push_back(c.senderIndex);
+      }
+      link = c.next;
+    }
+    if (static_cast<uint16_t>(n.intrinsic) < kMaxIntrinsics) {
+      plan.withIntrinsic[plan.intrinsicNeuronCount++] = slot;
+    }
+    if (n.sensoryFunction != kSensoryNone) plan.withSensory[plan.sensoryCount++] = slot;
+    if (n.motorType != kMotorNone) plan.withMotor[plan.motorCount++] = slot;
+  }
+  plan.firstInput[plan.namedCount] = static_cast<int32_t>(plan.inputRecord.size());
+  plan.contribution.assign(plan.inputRecord.size(), 0.0);
+  plan.roundSlot.clear();
+  plan.roundInput.clear();
+  for (int32_t round = 0;; ++round) {
+    bool any = false;
+    for (int k = 0; k < plan.namedCount; ++k) {
+      const int32_t input = plan.firstInput[k] + round;
+      if (input >= plan.firstInput[k + 1]) continue;
+      plan.roundSlot.push_back(plan.named[k]);
+      plan.roundInput.push_back(input);
+      any = true;
+    }
+    if (!any) break;
+  }
+  plan.built = true;
+}
+
+}  // namespace bug
