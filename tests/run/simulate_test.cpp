@@ -72,6 +72,12 @@ TEST_F(Simulate, RunStartDrawsScreenPatchesAndBugAndEscLeaves) {
   EXPECT_EQ(h.backend.title(), "simulator");
 }
 
+TEST_F(Simulate, AGraphicsModeThatCannotStartEndsTheProgram) {
+  h.backend.setGraphicsResult(platform::kGraphicsNotDetected);
+  keys({kKeyEsc});
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(1), "");
+}
+
 TEST_F(Simulate, SpaceRunsTwoTicksAndPlotsOnePoint) {
   keys({kKeySpace, kKeyEsc});
   run();
