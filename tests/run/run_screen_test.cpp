@@ -206,6 +206,10 @@ TEST(RedrawPatches, FlagsTellWhyEachPatchWasRedrawn) {
   sim->body.patchRadius[0] = 9.0f;
   sim->body.mouthContact = 1;
   EXPECT_EQ(redrawPatches(*screen, *sim), 16 | 4 | 8);
+
+  // Mouth contact alone redraws patch 0 with bit 1.
+  world.patchCount = 1;
+  EXPECT_EQ(redrawPatches(*screen, *sim), 2);
 }
 
 TEST(StatusLine, FieldsAreClearedAndRedrawn) {
