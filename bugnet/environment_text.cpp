@@ -12,20 +12,6 @@ namespace {
 constexpr const char* kKindWords[] = {"none", "variable", "gait"};
 constexpr const char* kVariableWords[] = {"V", "F", "I"};
 
-template <size_t N>
-std::string codeWord(const char* const (&words)[N], int value) {
-  return value >= 0 && size_t(value) < N ? words[value] : std::to_string(value);
-}
-
-template <size_t N>
-int16_t wordCode(const char* const (&words)[N], WordReader& reader, const char* what) {
-  const Word& word = reader.take(what);
-  for (size_t i = 0; i < N; ++i)
-    if (!word.quoted && word.text == words[i]) return int16_t(i);
-  --reader.next;
-  return int16_t(reader.takeInt(what, INT16_MIN, INT16_MAX));
-}
-
 int16_t takeInt16(WordReader& reader, const char* what) {
   return int16_t(reader.takeInt(what, INT16_MIN, INT16_MAX));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -57,5 +58,24 @@ struct WordReader {
   void expectEnd();
   [[noreturn]] void fail(const std::string& reason) const;
 };
+
+// The word of a code from a table of words, or the code as a number.
+template <size_t N>
+std::string codeWord(const char* const (&words)[N], int value) {
+  return value >= 0 && size_t(value) < N ? words[value] : std::to_string(value);
+}
+
+// A code from its word in the table, or a number for a code without one.
+template <size_t N>
+int16_t wordCode(const char* const (&words)[N], WordReader& reader, const char* what) {
+  const Word& word = reader.take(what);
+  for (size_t i = 0; i < N; ++i)
+    if (!word.quoted && word.text == words[i]) return int16_t(i);
+  const char first = word.text.empty() ? ' ' : word.text[0];
+  if (word.quoted || !((first >= '0' && first <= '9') || first == '-'))
+    reader.fail(std::string("unknown ") + what + " \"" + word.text + "\"");
+  --reader.next;
+  return int16_t(reader.takeInt(what, INT16_MIN, INT16_MAX));
+}
 
 }  // namespace bugnet
