@@ -1,0 +1,49 @@
+#include "playback/recording_header.h"
+
+#include <cstring>
+#include <span>
+
+namespace playback {
+
+bool readRecordingMagic(std::FILE* file) {
+  uint8_t bytes[4];
+  if (std::fread(bytes, 1, 4, file) != 4) return false;
+  const auto magic = static_cast<int16_t>(bytes[0] | bytes[1] << 8);
+  const auto version = static_cast<int16_t>(bytes[2] | bytes[3] << 8);
+  return magic == bug::kRecordingMagic && version == bug::kRecordingVersion;
+}
+
+void readRecordingRecords(std::FILE* file, RecordingHeader& header) {
+  // Each record is read over its own encoding, so that bytes the file does
+  // not hold keep their earlier values.
+  auto world = bug::encodeRecordingWorld(header.world);
+  (void)std::fread(world.data(), 1, world.size(), file);
+  header.world = bug::decodeRecordingWorld(world);
+
+  uint8_t graphs[bug::kGraphSlots * bug::kRecordedGraphSize];
+  for (int k = 0; k < bug::kGraphSlots; ++k) {
+    const auto bytes = bug::encodeRecordedGraph(header.graphs[k]);
+    std::memcpy(graphs + k * bug::kRecordedGraphSize, bytes.data(), bytes.size());
+  }
+  (void)std::fread(graphs, 1, sizeof graphs, file);
+  for (int k = 0; k < bug::kGraphSlots; ++k) {
+    header.graphs[k] = bug::decodeRecordedGraph(std::span<const uint8_t, bug::kRecordedGraphSize>(
+        graphs + k * bug::kRecordedGraphSize, bug::kRecordedGraphSize));
+  }
+}
+
+void recordedGraphSpecs(const RecordingHeader& header, bug::GraphSpec (&specs)[bug::kGraphSlots]) {
+  for (int k = 0; k < bug::kGraphSlots; ++k) {
+    const bug::RecordedGraph& graph = header.graphs[k];
+    bug::GraphSpec& spec = specs[k];
+    spec = bug::GraphSpec{};
+    spec.kind = graph.kind;
+    // The recorded name need not be terminated; the slot's is.
+    std::memcpy(spec.neuronName, graph.neuronName, strnlen(graph.neuronName, 6));
+    spec.neuronIndex = -1;
+    spec.variable = graph.variable;
+    spec.scale = graph.scale;
+  }
+}
+
+}  // namespace playback
