@@ -15,6 +15,7 @@
 #include "bugnet/real_text.h"
 #include "bugnet/source_lines.h"
 #include "simulator/body/environment_file.h"
+#include "simulator/body/headless_run.h"
 #include "simulator/network/neuron_file.h"
 
 namespace {
@@ -173,6 +174,24 @@ TEST(NetworkText, GeneratedFilesComeBackByteForByte) {
     const std::vector<uint8_t> file = bug::encodeNeuronFile(randomNetwork(random));
     ASSERT_EQ(bytesThroughText(file), file) << "round " << round;
   }
+}
+
+TEST(NetworkText, AFileSavedAfterARunComesBackByteForByte) {
+  // A run fills the slot numbers of the connections and leaves the intrinsic
+  // blocks mid-phase (timers, phase lengths, some of them infinite).
+  bug::Simulation sim;
+  ASSERT_EQ(
+      bug::readNeuronFile(std::string(EXAMPLES_BUILD_DIR) + "/forager.nrn", sim.network).status,
+      bug::ReadStatus::ok);
+  bug::LinkError error;
+  ASSERT_TRUE(bug::startHeadlessRun(sim, error)) << error.message;
+  int16_t steps = 0;
+  for (int t = 0; t < 333; ++t) bug::runHeadlessStep(sim, steps);
+  const std::vector<uint8_t> file = bug::encodeNeuronFile(sim.network);
+  EXPECT_EQ(bytesThroughText(file), file);
+  const std::string text = bugnet::networkToText(sim.network);
+  EXPECT_NE(text.find("phaseDuration inf ms"), std::string::npos);
+  EXPECT_NE(text.find("timer "), std::string::npos);
 }
 
 TEST(NetworkText, CompiledSourcesDecompileToTheSameText) {
