@@ -23,6 +23,9 @@ bool beginRecording(platform::Screen& screen, Simulation& sim, RunState& run,
     redrawRightPanel(screen, sim);
   }
   writeRecordingHeader(run.recording, sim);
+  // Bytes that a frame leaves unwritten (rows of slots that are no Variable
+  // plot, the Iext value of an unchanged frame) start at 0 in every file.
+  for (RecordingFrame& frame : run.recording.frameBuffer) frame = RecordingFrame{};
   resetFrameBuffer(run.recording);
   run.iextChanged = iextLabelShown(settings);
   return true;
