@@ -304,6 +304,41 @@ TEST(NetworkText, RefusesBadSourcesWithTheLineAndAReason) {
   }
 }
 
+// Damaged sources (bytes changed, removed, lines repeated) are either read or
+// refused with a line; nothing else may happen.
+TEST(NetworkText, DamagedSourcesAreReadOrRefused) {
+  const std::string examples = EXAMPLES_SOURCE_DIR;
+  const std::string sources[] = {readFile(examples + "/forager.net"),
+                                 readFile(examples + "/forager.arena")};
+  std::mt19937 random(17);
+  const std::string alphabet = "@\"#\\ \n-0123456789.e abcxyz";
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = sources[round % 2];
+    for (int edit = 0; edit < 1 + int(random() % 4); ++edit) {
+      const size_t at = random() % text.size();
+      switch (random() % 3) {
+        case 0:
+          text[at] = alphabet[random() % alphabet.size()];
+          break;
+        case 1:
+          text.erase(at, 1 + random() % 40);
+          break;
+        default:
+          text.insert(at, text.substr(random() % text.size(), random() % 200));
+      }
+    }
+    try {
+      if (round % 2 == 0)
+        bug::encodeNeuronFile(bugnet::networkFromText(text));
+      else
+        bugnet::environmentFromText(text);
+    } catch (const bugnet::SourceError& e) {
+      ASSERT_GE(e.line, 1);
+      ASSERT_NE(std::string(e.what()), "");
+    }
+  }
+}
+
 TEST(NetworkText, RefusesTablesItCannotExpress) {
   Network shared;
   shared.neuronCount = 2;
