@@ -26,16 +26,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto platform = std::make_unique<platform::Platform>(*backend);
+  playback::Stop stop;
   try {
-    const playback::Stop stop = playback::runPlayback(*platform, *player);
-    player->file.reset();
-    platform::leaveGraphicsMode(*platform);
-    if (!stop.message.empty()) {
-      std::fputs(stop.message.c_str(), stdout);
-      return stop.status;
-    }
+    stop = playback::runPlayback(*platform, *player);
   } catch (const platform::WindowClosed&) {
     // Closing the window ends the playback as Esc does.
   }
-  return 0;
+  player->file.reset();
+  platform::leaveGraphicsMode(*platform);
+  // The window closes before a message about the file is shown.
+  platform.reset();
+  backend.reset();
+  if (stop.message.empty()) return 0;
+  std::fputs(stop.message.c_str(), stdout);
+  return stop.status;
 }
