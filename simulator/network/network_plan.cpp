@@ -1,5 +1,7 @@
 #include "simulator/network/network_plan.h"
 
+#include "simulator/network/sensory_motor.h"
+
 namespace bug {
 namespace {
 
@@ -11,6 +13,10 @@ bool isSlot(int16_t slot) {
   return static_cast<uint16_t>(slot) < kMaxNeurons;
 }
 
+void add(SlotList& list, int16_t slot) {
+  list.slots[list.count++] = slot;
+}
+
 }  // namespace
 
 void buildNetworkPlan(const Network& net, NetworkPlan& plan) {
@@ -19,8 +25,8 @@ void buildNetworkPlan(const Network& net, NetworkPlan& plan) {
   plan.connectionCount = net.connectionCount;
   plan.namedCount = 0;
   plan.intrinsicNeuronCount = 0;
-  plan.sensoryCount = 0;
-  plan.motorCount = 0;
+  for (SlotList& list : plan.sensory) list.count = 0;
+  for (SlotList& list : plan.motor) list.count = 0;
   plan.inputRecord.clear();
   plan.inputSender.clear();
   plan.compoundInputs.clear();
@@ -54,8 +60,13 @@ void buildNetworkPlan(const Network& net, NetworkPlan& plan) {
     if (static_cast<uint16_t>(n.intrinsic) < kMaxIntrinsics) {
       plan.withIntrinsic[plan.intrinsicNeuronCount++] = slot;
     }
-    if (n.sensoryFunction != kSensoryNone) plan.withSensory[plan.sensoryCount++] = slot;
-    if (n.motorType != kMotorNone) plan.withMotor[plan.motorCount++] = slot;
+    if (n.sensoryFunction > kSensoryNone && n.sensoryFunction < kSensoryCodes) {
+      const bool needsLeg =
+          n.sensoryFunction == kLegAngleForward || n.sensoryFunction == kLegAngleBackward;
+      if (!needsLeg || plan.coupling[i].leg != kNoLeg) add(plan.sensory[n.sensoryFunction], slot);
+    }
+    const MotorKind kind = motorKindOf(n, plan.coupling[i]);
+    if (kind != MotorKind::none) add(plan.motor[static_cast<int>(kind)], slot);
   }
   plan.firstInput[plan.namedCount] = static_cast<int32_t>(plan.inputRecord.size());
   plan.contribution.assign(plan.inputRecord.size(), 0.0);

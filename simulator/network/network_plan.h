@@ -14,6 +14,13 @@
 
 namespace bug {
 
+struct SlotList {
+  int count = 0;
+  int16_t slots[kMaxNeurons]{};
+};
+
+inline constexpr int kSensoryCodes = 7;  // codes 0..6; other codes give no current
+
 struct NetworkPlan {
   bool built = false;
   // The counts the plan was taken from; a change makes the update take it anew.
@@ -37,11 +44,9 @@ struct NetworkPlan {
   double inputSum[kMaxNeurons]{};  // per slot, this tick's total current
 
   int intrinsicNeuronCount = 0;
-  int16_t withIntrinsic[kMaxNeurons]{};  // slots with an intrinsic block
-  int sensoryCount = 0;
-  int16_t withSensory[kMaxNeurons]{};  // slots with a sensory function
-  int motorCount = 0;
-  int16_t withMotor[kMaxNeurons]{};        // slots with a motor output
+  int16_t withIntrinsic[kMaxNeurons]{};    // slots with an intrinsic block
+  SlotList sensory[kSensoryCodes];         // per sensory function code, slots in order
+  SlotList motor[kMotorKinds];             // per body input kind, slots in order
   NeuronCoupling coupling[kMaxNeurons]{};  // per slot, from its name
 };
 

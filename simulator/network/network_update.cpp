@@ -128,10 +128,7 @@ void updateNetwork(Simulation& sim) {
   if (iext >= 0 && iext < count && net.neurons[iext].name[0] != '\0') {
     sum[iext] += sim.settings.Iext * 1e-9;
   }
-  for (int k = 0; k < plan.sensoryCount; ++k) {
-    const int16_t i = plan.withSensory[k];
-    sum[i] += sensoryCurrent(sim, net.neurons[i], plan.coupling[i]);
-  }
+  addSensoryCurrents(sim, plan, sum);
 
   const double dt = timeStep;
   for (int k = 0; k < plan.namedCount; ++k) {
@@ -147,10 +144,7 @@ void updateNetwork(Simulation& sim) {
     s.V = V;
     s.F = firingFrequency(n, V);
   }
-  for (int k = 0; k < plan.motorCount; ++k) {
-    const int16_t i = plan.withMotor[k];
-    applyMotorOutput(sim, net.neurons[i], plan.coupling[i], net.states[i].F);
-  }
+  applyMotorOutputs(sim, plan);
 }
 
 }  // namespace bug

@@ -23,74 +23,158 @@ float antennaContactCurrent(BodyValues& body, int side, float p1) {
   return static_cast<float>(double(body.heldContactAngle[side]) * p1);
 }
 
+float legForwardCurrent(const BodyValues& body, int leg, float p1) {
+  const float angle = body.legAngle[leg];
+  const float limit = bodyGeometry.forwardLimit[leg];
+  return (isLeftLeg(leg) ? angle >= limit : angle <= limit) ? p1 : 0.0f;
+}
+
+float legBackwardCurrent(const BodyValues& body, int leg, float p1) {
+  const float angle = body.legAngle[leg];
+  const float limit = bodyGeometry.backwardLimit[leg];
+  return (isLeftLeg(leg) ? angle <= limit : angle >= limit) ? p1 : 0.0f;
+}
+
+int antennaSide(char last) {
+  return last == 'L' ? 0 : 1;
+}
+
+float odorCurrent(const BodyValues& body, char last, float p1, float p2) {
+  const float odor = last == 'L'   ? body.antennaOdor[0]
+                     : last == 'R' ? body.antennaOdor[1]
+                                   : body.mouthOdor;
+  return static_cast<float>(double(odor) * p1 - double(p2));
+}
+
+float energyCurrent(float energy, float p1) {
+  return static_cast<float>(double(energy) * p1);
+}
+
+float mouthContactCurrent(const BodyValues& body, float p1) {
+  return body.mouthContact != 0 ? p1 : 0.0f;
+}
+
+// An infinite multiplier (only a damaged file holds one) drives no force.
+double force(float T, double F) {
+  const double product = T * F;
+  return std::isfinite(product) ? product : 0.0;
+}
+
+int16_t stateFrom(float T, double F) {
+  return F > T ? 1 : 0;
+}
+
 }  // namespace
+
+MotorKind motorKindOf(const Neuron& neuron, NeuronCoupling coupling) {
+  const int16_t type = neuron.motorType;
+  if (type == kMotorNone) return MotorKind::none;
+  if (type != kMotorForce && neuron.motorSubtype != kStateFoot) return MotorKind::mouth;
+  if (coupling.leg == kNoLeg) return MotorKind::none;
+  if (type != kMotorForce) return MotorKind::foot;
+  switch (neuron.motorSubtype) {
+    case kForceForward:
+      return MotorKind::forward;
+    case kForceLateral:
+      return MotorKind::lateral;
+    default:
+      return MotorKind::backward;
+  }
+}
 
 float sensoryCurrent(Simulation& sim, const Neuron& neuron, NeuronCoupling coupling) {
   BodyValues& body = sim.body;
   const float p1 = neuron.sensoryParam1;
   switch (neuron.sensoryFunction) {
-    case kLegAngleForward: {
-      const int leg = coupling.leg;
-      if (leg == kNoLeg) return 0.0f;
-      float angle = body.legAngle[leg];
-      float limit = bodyGeometry.forwardLimit[leg];
-      bool reached = isLeftLeg(leg) ? angle >= limit : angle <= limit;
-      return reached ? p1 : 0.0f;
-    }
-    case kLegAngleBackward: {
-      const int leg = coupling.leg;
-      if (leg == kNoLeg) return 0.0f;
-      float angle = body.legAngle[leg];
-      float limit = bodyGeometry.backwardLimit[leg];
-      bool reached = isLeftLeg(leg) ? angle <= limit : angle >= limit;
-      return reached ? p1 : 0.0f;
-    }
+    case kLegAngleForward:
+      return coupling.leg == kNoLeg ? 0.0f : legForwardCurrent(body, coupling.leg, p1);
+    case kLegAngleBackward:
+      return coupling.leg == kNoLeg ? 0.0f : legBackwardCurrent(body, coupling.leg, p1);
     case kAntennaContact:
-      return antennaContactCurrent(body, coupling.last == 'L' ? 0 : 1, p1);
-    case kOdorStrength: {
-      const char last = coupling.last;
-      float odor = last == 'L'   ? body.antennaOdor[0]
-                   : last == 'R' ? body.antennaOdor[1]
-                                 : body.mouthOdor;
-      return static_cast<float>(double(odor) * p1 - double(neuron.sensoryParam2));
-    }
+      return antennaContactCurrent(body, antennaSide(coupling.last), p1);
+    case kOdorStrength:
+      return odorCurrent(body, coupling.last, p1, neuron.sensoryParam2);
     case kEnergyCapacity:
-      return static_cast<float>(double(sim.world.energy) * p1);
+      return energyCurrent(sim.world.energy, p1);
     case kMouthContact:
-      return body.mouthContact != 0 ? p1 : 0.0f;
+      return mouthContactCurrent(body, p1);
     default:
       return 0.0f;
   }
 }
 
 void applyMotorOutput(Simulation& sim, const Neuron& neuron, NeuronCoupling coupling, double F) {
-  const int16_t type = neuron.motorType;
-  if (type == kMotorNone) return;
-  const double T = neuron.motorParam;
-  if (type != kMotorForce && neuron.motorSubtype != kStateFoot) {
-    sim.world.bug.mouthState = F > T ? 1 : 0;
-    return;
-  }
   const int leg = coupling.leg;
-  if (leg == kNoLeg) return;
-  if (type != kMotorForce) {
-    sim.world.bug.footDown[leg] = F > T ? 1 : 0;
-    return;
+  const float T = neuron.motorParam;
+  switch (motorKindOf(neuron, coupling)) {
+    case MotorKind::none:
+      break;
+    case MotorKind::forward:
+      sim.body.forwardForce[leg] = force(T, F);
+      break;
+    case MotorKind::backward:
+      sim.body.backwardForce[leg] = force(T, F);
+      break;
+    case MotorKind::lateral:
+      sim.body.lateralForce[leg] = force(T, F);
+      break;
+    case MotorKind::foot:
+      sim.world.bug.footDown[leg] = stateFrom(T, F);
+      break;
+    case MotorKind::mouth:
+      sim.world.bug.mouthState = stateFrom(T, F);
+      break;
   }
-  // An infinite multiplier (only a damaged file holds one) drives no force.
-  double force = T * F;
-  if (!std::isfinite(force)) force = 0.0;
-  switch (neuron.motorSubtype) {
-    case kForceForward:
-      sim.body.forwardForce[leg] = force;
-      break;
-    case kForceLateral:
-      sim.body.lateralForce[leg] = force;
-      break;
-    default:
-      sim.body.backwardForce[leg] = force;
-      break;
-  }
+}
+
+void addSensoryCurrents(Simulation& sim, const NetworkPlan& plan, double* sum) {
+  const Network& net = sim.network;
+  BodyValues& body = sim.body;
+  auto each = [&](int16_t code, auto current) {
+    const SlotList& list = plan.sensory[code];
+    for (int k = 0; k < list.count; ++k) {
+      const int16_t i = list.slots[k];
+      sum[i] += current(net.neurons[i], plan.coupling[i]);
+    }
+  };
+  each(kLegAngleForward, [&](const Neuron& n, NeuronCoupling c) {
+    return legForwardCurrent(body, c.leg, n.sensoryParam1);
+  });
+  each(kLegAngleBackward, [&](const Neuron& n, NeuronCoupling c) {
+    return legBackwardCurrent(body, c.leg, n.sensoryParam1);
+  });
+  each(kAntennaContact, [&](const Neuron& n, NeuronCoupling c) {
+    return antennaContactCurrent(body, antennaSide(c.last), n.sensoryParam1);
+  });
+  each(kOdorStrength, [&](const Neuron& n, NeuronCoupling c) {
+    return odorCurrent(body, c.last, n.sensoryParam1, n.sensoryParam2);
+  });
+  each(kEnergyCapacity, [&](const Neuron& n, NeuronCoupling) {
+    return energyCurrent(sim.world.energy, n.sensoryParam1);
+  });
+  each(kMouthContact,
+       [&](const Neuron& n, NeuronCoupling) { return mouthContactCurrent(body, n.sensoryParam1); });
+}
+
+void applyMotorOutputs(Simulation& sim, const NetworkPlan& plan) {
+  const Network& net = sim.network;
+  auto each = [&](MotorKind kind, auto apply) {
+    const SlotList& list = plan.motor[static_cast<int>(kind)];
+    for (int k = 0; k < list.count; ++k) {
+      const int16_t i = list.slots[k];
+      apply(plan.coupling[i].leg, net.neurons[i].motorParam, net.states[i].F);
+    }
+  };
+  BodyValues& body = sim.body;
+  BugState& bug = sim.world.bug;
+  each(MotorKind::forward,
+       [&](int leg, float T, double F) { body.forwardForce[leg] = force(T, F); });
+  each(MotorKind::backward,
+       [&](int leg, float T, double F) { body.backwardForce[leg] = force(T, F); });
+  each(MotorKind::lateral,
+       [&](int leg, float T, double F) { body.lateralForce[leg] = force(T, F); });
+  each(MotorKind::foot, [&](int leg, float T, double F) { bug.footDown[leg] = stateFrom(T, F); });
+  each(MotorKind::mouth, [&](int, float T, double F) { bug.mouthState = stateFrom(T, F); });
 }
 
 }  // namespace bug

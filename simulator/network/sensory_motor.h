@@ -4,10 +4,17 @@
 
 #include <cstdint>
 
+#include "simulator/network/network_plan.h"
 #include "simulator/network/sensory_motor_names.h"
 #include "simulator/simulation.h"
 
 namespace bug {
+
+// The body input a neuron's motor output drives, with the fallbacks of the
+// codes: a FORCE subtype other than Forward and Lateral drives Backward, a
+// type other than NONE and FORCE acts as STATE, a STATE subtype other than
+// Foot drives the mouth. A leg output whose name gives no leg drives nothing.
+MotorKind motorKindOf(const Neuron& neuron, NeuronCoupling coupling);
 
 // Amperes; reads the body values and, for ANTENNA CONTACT, counts down or
 // takes the side's contact hold.
@@ -21,5 +28,10 @@ void applyMotorOutput(Simulation& sim, const Neuron& neuron, NeuronCoupling coup
 inline void applyMotorOutput(Simulation& sim, const Neuron& neuron, double F) {
   applyMotorOutput(sim, neuron, couplingOf(neuron.name), F);
 }
+
+// The same for every neuron of the plan: the sensory currents are added to
+// sum (per slot), the motor outputs applied, each kind in slot order.
+void addSensoryCurrents(Simulation& sim, const NetworkPlan& plan, double* sum);
+void applyMotorOutputs(Simulation& sim, const NetworkPlan& plan);
 
 }  // namespace bug

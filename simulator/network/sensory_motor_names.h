@@ -15,6 +15,9 @@ struct NeuronCoupling {
   char last = '\0';     // last character of the name
 };
 
+enum class MotorKind : int8_t { none, forward, backward, lateral, foot, mouth };
+inline constexpr int kMotorKinds = 6;
+
 // The leg a name designates by its last two characters: a side character
 // ('R' for right, anything else left) and a leg digit 1 to 3. kNoLeg when the
 // name is shorter than two characters or does not end in 1..3.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "scenes.h"
+#include "simulator/network/network_update.h"
 #include "simulator/simulation.h"
 
 namespace bug {
@@ -122,6 +123,23 @@ TEST(Linking, ALoopingListEndsAndLinks) {
   sim.network.connectionPool[second].next = first;
   LinkError error;
   EXPECT_TRUE(linkNetwork(sim, error));
+  // The update reads such a list for as many records as the pool holds.
+  sim.network.states[r].F = 1.0;
+  updateNetwork(sim);
+  EXPECT_NEAR(sim.network.states[r].I, kMaxConnections * 1e-9, 1e-12);
+}
+
+TEST(Linking, NeuronsAddedAfterTheLinkTakePartInTheNextTick) {
+  Simulation sim;
+  addNeuron(sim.network, "A1");
+  LinkError error;
+  ASSERT_TRUE(linkNetwork(sim, error));
+  int16_t b = addNeuron(sim.network, "B1", 1e-6f, 0.0f, 0.0f, 1.0f, 1.0f);
+  sim.network.neurons[b].motorType = kMotorForce;
+  sim.network.neurons[b].motorParam = 2.0f;
+  sim.network.states[b].V = 1.0;
+  updateNetwork(sim);
+  EXPECT_EQ(sim.body.forwardForce[0], 2.0);
 }
 
 TEST(Resets, StatesStartAtThresholdAndEveryBlockIsReset) {
