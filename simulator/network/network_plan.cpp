@@ -27,19 +27,21 @@ void buildNetworkPlan(const Network& net, NetworkPlan& plan) {
   plan.intrinsicNeuronCount = 0;
   for (SlotList& list : plan.sensory) list.count = 0;
   for (SlotList& list : plan.motor) list.count = 0;
-  plan.inputRecord.clear();
-  plan.inputSender.clear();
-  plan.compoundInputs.clear();
+  plan.compoundRecord.clear();
+  plan.compoundSender.clear();
   plan.compoundSlot.clear();
 
+  // Per named neuron, its inputs in list order: a direct input as its
+  // connection record, a compound one as -1 - its index in the compound lists.
+  std::vector<std::vector<int32_t>> inputs;
   const int count = clampedCount(net.neuronCount, kMaxNeurons);
   for (int i = 0; i < count; ++i) {
     const Neuron& n = net.neurons[i];
     if (n.name[0] == '\0') continue;
     const int16_t slot = static_cast<int16_t>(i);
-    plan.firstInput[plan.namedCount] = static_cast<int32_t>(plan.inputRecord.size());
     plan.named[plan.namedCount++] = slot;
     plan.coupling[i] = couplingOf(n.name);
+    std::vector<int32_t>& list = inputs.emplace_back();
     // A list holds at most every record of the pool; a damaged list that runs
     // back on itself ends there. An input whose sender is no slot carries no
     // current and is left out.
@@ -49,11 +51,13 @@ void buildNetworkPlan(const Network& net, NetworkPlan& plan) {
       const Connection& c = net.connectionPool[link];
       if (isSlot(c.senderIndex)) {
         if (c.type > kDirect) {
-          plan.compoundInputs.push_back(static_cast<int32_t>(plan.inputRecord.size()));
+          list.push_back(-1 - static_cast<int32_t>(plan.compoundRecord.size()));
+          plan.compoundRecord.push_back(link);
+          plan.compoundSender.push_back(c.senderIndex);
           plan.compoundSlot.push_back(isSlot(c.compoundIndex) ? c.compoundIndex : int16_t{-1});
+        } else {
+          list.push_back(link);
         }
-        plan.inputRecord.push_back(link);
-        plan.inputSender.push_back(c.senderIndex);
       }
       link = c.next;
     }
@@ -68,20 +72,34 @@ void buildNetworkPlan(const Network& net, NetworkPlan& plan) {
     const MotorKind kind = motorKindOf(n, plan.coupling[i]);
     if (kind != MotorKind::none) add(plan.motor[static_cast<int>(kind)], slot);
   }
-  plan.firstInput[plan.namedCount] = static_cast<int32_t>(plan.inputRecord.size());
-  plan.contribution.assign(plan.inputRecord.size(), 0.0);
-  plan.roundSlot.clear();
-  plan.roundInput.clear();
-  for (int32_t round = 0;; ++round) {
+  plan.compoundValue.assign(plan.compoundRecord.size(), 0.0);
+
+  plan.rounds.clear();
+  plan.directSlot.clear();
+  plan.directSender.clear();
+  plan.directRecord.clear();
+  plan.compoundAddSlot.clear();
+  plan.compoundAddInput.clear();
+  for (size_t round = 0;; ++round) {
     bool any = false;
     for (int k = 0; k < plan.namedCount; ++k) {
-      const int32_t input = plan.firstInput[k] + round;
-      if (input >= plan.firstInput[k + 1]) continue;
-      plan.roundSlot.push_back(plan.named[k]);
-      plan.roundInput.push_back(input);
+      if (round >= inputs[k].size()) continue;
       any = true;
+      const int32_t input = inputs[k][round];
+      if (input >= 0) {
+        plan.directSlot.push_back(plan.named[k]);
+        plan.directSender.push_back(net.connectionPool[input].senderIndex);
+        plan.directRecord.push_back(static_cast<int16_t>(input));
+      }
+    }
+    for (int k = 0; k < plan.namedCount; ++k) {
+      if (round >= inputs[k].size() || inputs[k][round] >= 0) continue;
+      plan.compoundAddSlot.push_back(plan.named[k]);
+      plan.compoundAddInput.push_back(-1 - inputs[k][round]);
     }
     if (!any) break;
+    plan.rounds.push_back({static_cast<int32_t>(plan.directSlot.size()),
+                           static_cast<int32_t>(plan.compoundAddSlot.size())});
   }
   plan.built = true;
 }

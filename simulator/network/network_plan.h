@@ -29,19 +29,28 @@ struct NetworkPlan {
   int16_t connectionCount = 0;
 
   int namedCount = 0;
-  int16_t named[kMaxNeurons]{};           // named slots in table order
-  int32_t firstInput[kMaxNeurons + 1]{};  // per named index: its range in the lists below
-  std::vector<int16_t> inputRecord;       // connection record per input
-  std::vector<int16_t> inputSender;       // sender slot per input
-  std::vector<int32_t> compoundInputs;    // inputs of GATED and MODULATED connections
-  std::vector<int16_t> compoundSlot;      // compound slot per compoundInputs entry, -1 none
-  std::vector<double> contribution;       // per input, this tick's current in amperes
-  // The inputs again, first inputs of every neuron, then second inputs, and
-  // so on: each neuron's inputs still add up in list order, while the adds of
-  // one round are independent of each other.
-  std::vector<int16_t> roundSlot;
-  std::vector<int32_t> roundInput;
-  double inputSum[kMaxNeurons]{};  // per slot, this tick's total current
+  int16_t named[kMaxNeurons]{};  // named slots in table order
+  // The inputs (incoming connections) of the named neurons, taken round by
+  // round: the first input of every neuron, then every second input, and so
+  // on. A neuron's inputs still add up in list order, while the adds of one
+  // round, each to another neuron, are independent of each other. Within a
+  // round, DIRECT inputs come first and the others after them.
+  struct Round {
+    int32_t directEnd;    // end of the round in the direct lists
+    int32_t compoundEnd;  // end of the round in the compound-add lists
+  };
+  std::vector<Round> rounds;
+  std::vector<int16_t> directSlot;        // receiving slot
+  std::vector<int16_t> directSender;      // sending slot
+  std::vector<int16_t> directRecord;      // connection record
+  std::vector<int16_t> compoundAddSlot;   // receiving slot
+  std::vector<int32_t> compoundAddInput;  // index into the compound lists below
+  // GATED and MODULATED inputs, whose current is worked out before the sums.
+  std::vector<int16_t> compoundRecord;
+  std::vector<int16_t> compoundSender;
+  std::vector<int16_t> compoundSlot;  // the compound neuron's slot, -1 none
+  std::vector<double> compoundValue;  // this tick's current in amperes
+  double inputSum[kMaxNeurons]{};     // per slot, this tick's total current
 
   int intrinsicNeuronCount = 0;
   int16_t withIntrinsic[kMaxNeurons]{};    // slots with an intrinsic block

@@ -73,27 +73,39 @@ bool planIsCurrent(const NetworkPlan& plan, const Network& net) {
          plan.intrinsicCount == net.intrinsicCount && plan.connectionCount == net.connectionCount;
 }
 
-// Every input's current from the senders' frequencies of the previous tick,
-// then the compound neurons' effect on GATED and MODULATED inputs.
-void computeContributions(const Network& net, NetworkPlan& plan) {
-  const size_t inputs = plan.inputRecord.size();
-  for (size_t p = 0; p < inputs; ++p) {
-    plan.contribution[p] =
-        net.states[plan.inputSender[p]].Fprev * net.connectionPool[plan.inputRecord[p]].current;
-  }
-  const size_t compounds = plan.compoundInputs.size();
+// The currents of the GATED and MODULATED inputs: the sender's frequency of
+// the previous tick times the connection's current, then the compound
+// neuron's effect.
+void computeCompoundInputs(const Network& net, NetworkPlan& plan) {
+  const size_t compounds = plan.compoundRecord.size();
   for (size_t q = 0; q < compounds; ++q) {
-    const int32_t p = plan.compoundInputs[q];
-    const Connection& c = net.connectionPool[plan.inputRecord[p]];
+    const Connection& c = net.connectionPool[plan.compoundRecord[q]];
+    double x = net.states[plan.compoundSender[q]].Fprev * c.current;
     const int16_t slot = plan.compoundSlot[q];
     const double y = slot >= 0 ? net.states[slot].Fprev * c.compoundCurrent : 0.0;
-    double& x = plan.contribution[p];
     if (c.type == kGated) {
       x = x * (c.state + y * kNano);
     } else if (y >= 0) {
       x = x * (1 + y * kNano);
     } else {
       x = x / (1 - y * kNano);
+    }
+    plan.compoundValue[q] = x;
+  }
+}
+
+// Every named neuron's synaptic current, summed in list order.
+void sumSynapticCurrents(const Network& net, const NetworkPlan& plan, double* sum) {
+  for (int k = 0; k < plan.namedCount; ++k) sum[plan.named[k]] = 0.0;
+  int32_t d = 0;
+  int32_t m = 0;
+  for (const NetworkPlan::Round& round : plan.rounds) {
+    for (; d < round.directEnd; ++d) {
+      sum[plan.directSlot[d]] +=
+          net.states[plan.directSender[d]].Fprev * net.connectionPool[plan.directRecord[d]].current;
+    }
+    for (; m < round.compoundEnd; ++m) {
+      sum[plan.compoundAddSlot[m]] += plan.compoundValue[plan.compoundAddInput[m]];
     }
   }
 }
@@ -112,12 +124,9 @@ void updateNetwork(Simulation& sim) {
   // before the next; no neuron's sum reads another's, and the intrinsic
   // blocks (with their random draws) and the sensory currents (with the
   // shared antenna hold) are still visited in slot order.
-  computeContributions(net, plan);
+  computeCompoundInputs(net, plan);
   double* sum = plan.inputSum;
-  for (int k = 0; k < plan.namedCount; ++k) sum[plan.named[k]] = 0.0;
-  const size_t rounds = plan.roundSlot.size();
-  for (size_t e = 0; e < rounds; ++e)
-    sum[plan.roundSlot[e]] += plan.contribution[plan.roundInput[e]];
+  sumSynapticCurrents(net, plan, sum);
   for (int k = 0; k < plan.intrinsicNeuronCount; ++k) {
     const int16_t i = plan.withIntrinsic[k];
     const Neuron& n = net.neurons[i];
