@@ -233,3 +233,32 @@ TEST_F(SensesFixture, DeathDrawsRipOnTheScreenWhenOneIsGiven) {
 
 }  // namespace
 }  // namespace bug
+
+namespace bug {
+namespace {
+
+TEST(RunStart, TheFirstTickSeesTheContactTheLastRunLeft) {
+  Simulation sim;
+  int16_t antenna = scenes::addNeuron(sim.network, "ANTL", 1e-6f, 1e-8f, 1.0f);
+  sim.network.neurons[antenna].sensoryFunction = kAntennaContact;
+  sim.network.neurons[antenna].sensoryParam1 = 1e-9f;
+  sim.world.bug.x = 30;
+  sim.world.bug.heading = 1.2f;  // both antenna tips beyond the left wall
+  LinkError error;
+  ASSERT_TRUE(startHeadlessRun(sim, error));
+  int16_t stepCount = 0;
+  ASSERT_EQ(runHeadlessStep(sim, stepCount), 0);
+  ASSERT_EQ(sim.body.antennaContact[0], 1);
+  const float angle = sim.body.contactAngle[0];
+  // Far from every wall: the new run raises no contact of its own, but its
+  // first tick takes up the one the last tick left.
+  sim.world.bug.x = 500;
+  ASSERT_TRUE(startHeadlessRun(sim, error));
+  EXPECT_EQ(sim.body.contactHold[0], 0);
+  ASSERT_EQ(runHeadlessStep(sim, stepCount), 0);
+  EXPECT_NEAR(sim.network.states[antenna].I, double(angle) * 1e-9, 1e-15);
+  EXPECT_EQ(sim.body.antennaContact[0], 0);
+}
+
+}  // namespace
+}  // namespace bug
