@@ -49,7 +49,12 @@ void writeCsvHeader(std::FILE* out, const bug::Simulation& sim) {
     const char* name = net.neurons[i].name;
     if (name[0] == '\0') continue;
     std::string text(name, strnlen(name, bug::kNameSize));
-    for (const char* variable : {"V_", "F_", "I_"}) line += "," + csvField(variable + text);
+    for (const char* variable : {"V_", "F_", "I_"}) {
+      std::string column = variable;
+      column.append(text);
+      line.push_back(',');
+      line.append(csvField(column));
+    }
   }
   line.push_back('\n');
   std::fputs(line.c_str(), out);

@@ -12,6 +12,13 @@ void setName(char (&target)[kNameSize], std::string_view name) {
   std::memcpy(target, name.data(), std::min<size_t>(name.size(), kNameSize - 1));
 }
 
+// A neuron name: a letter and a suffix.
+std::string named(char prefix, std::string_view rest) {
+  std::string name(1, prefix);
+  name.append(rest);
+  return name;
+}
+
 void setMotor(Neuron& n, int16_t type, int16_t subtype, float param) {
   n.motorType = type;
   n.motorSubtype = subtype;
@@ -77,7 +84,7 @@ void buildWalker(Simulation& sim) {
   // swing neuron (forward force) and two angle sensors: 30 neurons.
   for (int leg = 0; leg < 6; ++leg) {
     std::string suffix = legs[leg];
-    int16_t pace = addNeuron(net, "P" + suffix);
+    int16_t pace = addNeuron(net, named('P', suffix));
     IntrinsicCurrent& b = addIntrinsic(net, pace, leg % 2);
     b.LIC = 6e-9f;
     b.HIC = 15e-9f;
@@ -87,13 +94,13 @@ void buildWalker(Simulation& sim) {
     b.highParam1 = 0.1f;
     b.highParam2 = 0.3f;
     // Stance and backward neurons sit above their negative thresholds at rest.
-    int16_t stance = addNeuron(net, "S" + suffix, 1e-6f, 1e-8f, -0.005f);
+    int16_t stance = addNeuron(net, named('S', suffix), 1e-6f, 1e-8f, -0.005f);
     setMotor(net.neurons[stance], kMotorState, kStateFoot, 0.3f);
-    int16_t swing = addNeuron(net, "W" + suffix);
+    int16_t swing = addNeuron(net, named('W', suffix));
     setMotor(net.neurons[swing], kMotorForce, kForceForward, 4.0f);
-    int16_t forward = addNeuron(net, "F" + suffix);
+    int16_t forward = addNeuron(net, named('F', suffix));
     setSensory(net.neurons[forward], kLegAngleForward, 5e-9f);
-    int16_t backward = addNeuron(net, "B" + suffix, 1e-6f, 1e-8f, -0.005f);
+    int16_t backward = addNeuron(net, named('B', suffix), 1e-6f, 1e-8f, -0.005f);
     setSensory(net.neurons[backward], kLegAngleBackward, 5e-9f);
     setMotor(net.neurons[backward], kMotorForce, kForceBackward, 6.0f);
     (void)forward;
@@ -123,30 +130,30 @@ void buildWalker(Simulation& sim) {
     int16_t base = static_cast<int16_t>(leg * 5);
     int16_t pace = base, stance = base + 1, swing = base + 2, forward = base + 3,
             backward = base + 4;
-    addConnection(net, pace, "B" + s, 3e-9f);
-    addConnection(net, pace, "F" + s, -3e-9f);
-    addConnection(net, pace, "P" + other, -2e-9f);
-    addConnection(net, pace, "P" + next, 1e-9f, kModulated, "HUNGER", 1e-9f);
-    addConnection(net, stance, "P" + s, -6e-9f);
-    addConnection(net, stance, "B" + s, 2e-9f, kGated, "P" + s, -1e-9f, 1);
-    addConnection(net, stance, "W" + s, -4e-9f);
+    addConnection(net, pace, named('B', s), 3e-9f);
+    addConnection(net, pace, named('F', s), -3e-9f);
+    addConnection(net, pace, named('P', other), -2e-9f);
+    addConnection(net, pace, named('P', next), 1e-9f, kModulated, "HUNGER", 1e-9f);
+    addConnection(net, stance, named('P', s), -6e-9f);
+    addConnection(net, stance, named('B', s), 2e-9f, kGated, named('P', s), -1e-9f, 1);
+    addConnection(net, stance, named('W', s), -4e-9f);
     addConnection(net, stance, "ODL", 1e-9f, kModulated, "ODR", -1e-9f);
-    addConnection(net, swing, "P" + s, 15e-9f);
-    addConnection(net, swing, "S" + s, -3e-9f);
-    addConnection(net, swing, "F" + s, -5e-9f, kGated, "ANTL", 1e-9f, 0);
-    addConnection(net, swing, "W" + other, -1e-9f);
-    addConnection(net, forward, "W" + s, 1e-9f);
-    addConnection(net, forward, "S" + s, -1e-9f);
-    addConnection(net, forward, "F" + next, 5e-10f, kModulated, "ANTR", 1e-9f);
+    addConnection(net, swing, named('P', s), 15e-9f);
+    addConnection(net, swing, named('S', s), -3e-9f);
+    addConnection(net, swing, named('F', s), -5e-9f, kGated, "ANTL", 1e-9f, 0);
+    addConnection(net, swing, named('W', other), -1e-9f);
+    addConnection(net, forward, named('W', s), 1e-9f);
+    addConnection(net, forward, named('S', s), -1e-9f);
+    addConnection(net, forward, named('F', next), 5e-10f, kModulated, "ANTR", 1e-9f);
     addConnection(net, forward, "MOUTH", -1e-9f);
-    addConnection(net, backward, "S" + s, 2e-9f);
-    addConnection(net, backward, "W" + s, -2e-9f);
-    addConnection(net, backward, "B" + other, 1e-9f, kGated, "HUNGER", 1e-9f, 1);
+    addConnection(net, backward, named('S', s), 2e-9f);
+    addConnection(net, backward, named('W', s), -2e-9f);
+    addConnection(net, backward, named('B', other), 1e-9f, kGated, "HUNGER", 1e-9f, 1);
     addConnection(net, backward, "ODR", 1e-9f);
-    addConnection(net, pace, "S" + s, -1e-9f);
-    addConnection(net, swing, "B" + s, -1e-9f);
-    addConnection(net, forward, "P" + s, 1e-9f);
-    addConnection(net, backward, "P" + next, -1e-9f);
+    addConnection(net, pace, named('S', s), -1e-9f);
+    addConnection(net, swing, named('B', s), -1e-9f);
+    addConnection(net, forward, named('P', s), 1e-9f);
+    addConnection(net, backward, named('P', next), -1e-9f);
   }
   addConnection(net, antL, "ODL", 1e-9f);
   addConnection(net, antR, "ODR", 1e-9f);
@@ -165,7 +172,7 @@ void buildFullTables(Simulation& sim) {
   // Fill up with small rings of plain neurons, each with two inputs, until
   // both tables are full.
   for (int i = walkerNeurons; i < kMaxNeurons; ++i) {
-    addNeuron(net, "N" + std::to_string(i));
+    addNeuron(net, named('N', std::to_string(i)));
   }
   int receiver = walkerNeurons;
   while (net.connectionCount < kMaxConnections) {
