@@ -37,8 +37,11 @@ float nonRandomLowPhase(const IntrinsicCurrent& b, const Neuron& n, const Neuron
   return static_cast<float>(length);
 }
 
-double intrinsicCurrent(Simulation& sim, IntrinsicCurrent& b, const Neuron& n,
-                        const NeuronState& s) {
+// Advances the block's phase and adds its current to sum, the low current in
+// the low phase and the high one in the high phase, as the expression
+// sum + LIC + (HIC - LIC) x inHigh rounds from left to right.
+void addIntrinsicCurrent(Simulation& sim, IntrinsicCurrent& b, const Neuron& n,
+                         const NeuronState& s, double& sum) {
   if (b.inHigh == 0 && b.isRandom == 0) b.phaseDuration = nonRandomLowPhase(b, n, s);
   bool restart = false;
   bool crossed = s.Vprev < n.Vt && s.V >= n.Vt;
@@ -53,7 +56,7 @@ double intrinsicCurrent(Simulation& sim, IntrinsicCurrent& b, const Neuron& n,
     if (b.isRandom == 1) b.phaseDuration = randomDuration(sim.random, b.lowParam1, b.lowParam2);
   }
   b.timer = restart ? 0.0f : b.timer + timeStep;
-  return double(b.LIC) + (double(b.HIC) - double(b.LIC)) * b.inHigh;
+  sum = sum + b.LIC + (double(b.HIC) - double(b.LIC)) * b.inHigh;
 }
 
 }  // namespace
@@ -131,7 +134,7 @@ void updateNetwork(Simulation& sim) {
     const int16_t i = plan.withIntrinsic[k];
     const Neuron& n = net.neurons[i];
     if (static_cast<uint16_t>(n.intrinsic) >= kMaxIntrinsics) continue;
-    sum[i] += intrinsicCurrent(sim, net.intrinsics[n.intrinsic], n, net.states[i]);
+    addIntrinsicCurrent(sim, net.intrinsics[n.intrinsic], n, net.states[i], sum[i]);
   }
   const int16_t iext = sim.settings.iextNeuron;
   if (iext >= 0 && iext < count && net.neurons[iext].name[0] != '\0') {
