@@ -80,4 +80,40 @@ std::string saveScreenshot(const std::string& directory, const Screen& screen, s
   return "";
 }
 
+bool readPngRgb(const std::string& path, std::vector<uint8_t>& rgb, std::string& error) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    error = path + ": " + image.message;
+    return false;
+  }
+  image.format = PNG_FORMAT_RGB;
+  if (image.width != kScreenWidth || image.height != kScreenHeight) {
+    error = path + ": " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+            ", not 640 x 350";
+    png_image_free(&image);
+    return false;
+  }
+  rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+    error = path + ": " + image.message;
+    return false;
+  }
+  return true;
+}
+
+bool findDifferentPixel(const std::vector<uint8_t>& rgb, const Frame& frame, int& x, int& y) {
+  for (y = 0; y < kScreenHeight; ++y) {
+    for (x = 0; x < kScreenWidth; ++x) {
+      const Rgb& want = kPalette[frame.pixels[y][x] & 15];
+      const size_t at = (static_cast<size_t>(y) * kScreenWidth + x) * 3;
+      if (at + 2 >= rgb.size() || rgb[at] != want.red || rgb[at + 1] != want.green ||
+          rgb[at + 2] != want.blue)
+        return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace platform

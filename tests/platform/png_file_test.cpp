@@ -104,5 +104,26 @@ TEST_F(PngFile, FailuresAreReportedAndLeaveNoFile) {
   EXPECT_TRUE(fs::is_empty(directory));
 }
 
+TEST_F(PngFile, RgbReadBackFindsTheFirstDifferentPixel) {
+  auto frame = std::make_unique<Frame>();
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) frame->pixels[y][x] = (x + y) % 16;
+  }
+  const std::string path = (directory / "rgb.png").string();
+  std::string error;
+  ASSERT_TRUE(writePng(path, *frame, error)) << error;
+  std::vector<uint8_t> rgb;
+  ASSERT_TRUE(readPngRgb(path, rgb, error)) << error;
+  int x = -1;
+  int y = -1;
+  EXPECT_FALSE(findDifferentPixel(rgb, *frame, x, y));
+  frame->pixels[200][321] ^= 1;
+  ASSERT_TRUE(findDifferentPixel(rgb, *frame, x, y));
+  EXPECT_EQ(x, 321);
+  EXPECT_EQ(y, 200);
+  EXPECT_FALSE(readPngRgb((directory / "missing.png").string(), rgb, error));
+  EXPECT_NE(error.find("missing.png"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace platform
