@@ -1,6 +1,7 @@
 #include "simulator/body/body_mechanics.h"
 
 #include <cmath>
+#include <limits>
 
 #include "simulator/body/body_point.h"
 #include "simulator/body/geometry.h"
@@ -153,9 +154,9 @@ void moveLegs(Simulation& sim, Direction heading) {
     const float limit = bodyGeometry.forwardLimit[i];
     if (body.prevFootDown[i] != 0 && (left ? angle > limit : angle < limit)) angle = limit;
     double swing = (body.forwardForce[i] + body.backwardForce[i]) * dt * kPi / 15;
-    float swung = static_cast<float>(left ? angle + swing : angle - swing);
+    const double swung = left ? angle + swing : angle - swing;
     // An angle that would overflow (only absurd forces swing that far) stays.
-    if (std::isfinite(swung)) angle = swung;
+    if (std::fabs(swung) <= std::numeric_limits<float>::max()) angle = static_cast<float>(swung);
     body.legAngle[i] = angle;
     placeFoot(bug, body, i, hip);
   }
@@ -199,10 +200,11 @@ Direction moveBody(Simulation& sim) {
   ny = ny - sinH * side * dt;
 
   const double turned = h + dt * turn;
-  float heading = static_cast<float>(turned);
   // A heading beyond the float range (only an absurd turn rate makes one) is
   // reduced by whole turns first.
-  if (!std::isfinite(heading)) heading = static_cast<float>(std::remainder(turned, kTwoPi));
+  float heading = std::fabs(turned) <= std::numeric_limits<float>::max()
+                      ? static_cast<float>(turned)
+                      : static_cast<float>(std::remainder(turned, kTwoPi));
   if (heading < 0) heading = static_cast<float>(heading + kTwoPi);
   if (heading >= kTwoPi) heading = static_cast<float>(heading - kTwoPi);
   bug.heading = heading;

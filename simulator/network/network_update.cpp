@@ -5,6 +5,7 @@
 
 #include "simulator/network/random_duration.h"
 #include "simulator/network/sensory_motor.h"
+#include "simulator/network/truncate.h"
 
 namespace bug {
 namespace {
@@ -33,8 +34,7 @@ float nonRandomLowPhase(const IntrinsicCurrent& b, const Neuron& n, const Neuron
   if (!(b.lowParam1 < v)) return static_cast<float>(kInfinity);
   double length = b.lowParam2 - b.lowParam3 * v;
   if (length != length) return static_cast<float>(kInfinity);
-  if (length < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::max();
-  return static_cast<float>(length);
+  return narrowToFloat(length);
 }
 
 // Advances the block's phase and adds its current to sum, the low current in

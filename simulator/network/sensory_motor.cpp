@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "simulator/body/geometry.h"
+#include "simulator/network/truncate.h"
 
 namespace bug {
 namespace {
@@ -20,7 +21,7 @@ float antennaContactCurrent(BodyValues& body, int side, float p1) {
     body.contactHold[side] = 100;
     body.heldContactAngle[side] = body.contactAngle[side];
   }
-  return static_cast<float>(double(body.heldContactAngle[side]) * p1);
+  return narrowToFloat(double(body.heldContactAngle[side]) * p1);
 }
 
 float legForwardCurrent(const BodyValues& body, int leg, float p1) {
@@ -43,11 +44,11 @@ float odorCurrent(const BodyValues& body, char last, float p1, float p2) {
   const float odor = last == 'L'   ? body.antennaOdor[0]
                      : last == 'R' ? body.antennaOdor[1]
                                    : body.mouthOdor;
-  return static_cast<float>(double(odor) * p1 - double(p2));
+  return narrowToFloat(double(odor) * p1 - double(p2));
 }
 
 float energyCurrent(float energy, float p1) {
-  return static_cast<float>(double(energy) * p1);
+  return narrowToFloat(double(energy) * p1);
 }
 
 float mouthContactCurrent(const BodyValues& body, float p1) {

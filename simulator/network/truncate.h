@@ -1,9 +1,11 @@
-// Real-to-integer conversions that are defined for every input: they truncate
-// toward zero, give 0 for NaN and saturate at the ends of the target range.
+// Conversions that are defined for every input: to integers they truncate
+// toward zero, give 0 for NaN and saturate at the ends of the target range;
+// to float32 they round and saturate at the largest finite float.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace bug {
 
@@ -35,6 +37,14 @@ inline int16_t truncateWrapToInt16(double value) {
     whole = static_cast<int64_t>(value);
   }
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(whole)));
+}
+
+inline float narrowToFloat(double value) {
+  constexpr double largest = std::numeric_limits<float>::max();
+  if (!(value == value)) return 0.0f;
+  if (value > largest) return std::numeric_limits<float>::max();
+  if (value < -largest) return -std::numeric_limits<float>::max();
+  return static_cast<float>(value);
 }
 
 }  // namespace bug

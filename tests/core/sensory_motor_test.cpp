@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "scenes.h"
 #include "simulator/body/geometry.h"
 #include "simulator/network/network_update.h"
@@ -142,6 +144,9 @@ TEST(SensoryCurrent, OdorEnergyMouthAndUnknownCodes) {
   EXPECT_EQ(sensoryCurrent(sim, sensoryNeuron("M", kMouthContact, 3e-9f)), 3e-9f);
   sim.body.mouthContact = 0;
   EXPECT_EQ(sensoryCurrent(sim, sensoryNeuron("M", kMouthContact, 3e-9f)), 0.0f);
+  // A product beyond the float range stays the largest finite float.
+  EXPECT_EQ(sensoryCurrent(sim, sensoryNeuron("E", kEnergyCapacity, 3e38f)),
+            std::numeric_limits<float>::max());
   EXPECT_EQ(sensoryCurrent(sim, sensoryNeuron("X", 7, 3e-9f)), 0.0f);
   EXPECT_EQ(sensoryCurrent(sim, sensoryNeuron("X", -1, 3e-9f)), 0.0f);
 }
