@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -113,7 +114,10 @@ void resetNeuronStates(Simulation& sim) {
   const int count = neuronCountInUse(net);
   for (int i = 0; i < count; ++i) {
     NeuronState& s = net.states[i];
-    s.V = net.neurons[i].Vt;
+    // A threshold that is no number (only a damaged file holds one) starts
+    // the membrane at rest instead.
+    const float Vt = net.neurons[i].Vt;
+    s.V = std::isfinite(Vt) ? Vt : 0.0;
     s.F = 0.0;
     s.Vprev = s.V;
     s.I = 0.0;

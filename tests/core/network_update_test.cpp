@@ -330,6 +330,15 @@ TEST(Network, DefinedBehaviourOfDegenerateParameters) {
     EXPECT_EQ(std::fabs(sim.network.states[n].V), kVoltageLimit);
   }
   {
+    SCOPED_TRACE("a threshold that is no number starts the membrane at rest");
+    Simulation sim;
+    int16_t n = addNeuron(sim.network, "A", 1e-6f, 1e-8f, std::nanf(""));
+    resetNeuronStates(sim);
+    EXPECT_EQ(sim.network.states[n].V, 0.0);
+    updateNetwork(sim);
+    EXPECT_TRUE(std::isfinite(sim.network.states[n].V) && std::isfinite(sim.network.states[n].F));
+  }
+  {
     SCOPED_TRACE("a NON-RANDOM low phase without conductance has no end of its own");
     Simulation sim;
     int16_t n = addNeuron(sim.network, "A", 0.0f, 1e-8f, 1.0f);
