@@ -48,8 +48,10 @@ void addIntrinsicCurrent(Simulation& sim, IntrinsicCurrent& b, const Neuron& n,
   if (crossed || (b.inHigh == 0 && b.timer >= b.phaseDuration)) {
     b.inHigh = 1;
     restart = true;
-    b.phaseDuration =
-        b.isRandom != 0 ? randomDuration(sim.random, b.highParam1, b.highParam2) : b.highParam1;
+    // A length that is no number (only a damaged file holds one) has no end.
+    b.phaseDuration = b.isRandom != 0 ? randomDuration(sim.random, b.highParam1, b.highParam2)
+                      : std::isnan(b.highParam1) ? static_cast<float>(kInfinity)
+                                                 : b.highParam1;
   } else if (b.inHigh != 0 && b.timer >= b.phaseDuration) {
     b.inHigh = 0;
     restart = true;
