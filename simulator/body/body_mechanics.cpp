@@ -59,10 +59,20 @@ double contactAngleFor(Surface surface, double h) {
   return 0.0;
 }
 
+// The push counts of one collision test, and whether any probe point met a
+// wall or block at all: opposite pushes cancel in the counts, but a bug that
+// touched anything still does not take its tentative position.
 struct Collision {
   int16_t pushX = 0;
   int16_t pushY = 0;
+  bool touched = false;
 };
+
+void push(Collision& c, int dx, int dy) {
+  c.pushX = static_cast<int16_t>(c.pushX + dx);
+  c.pushY = static_cast<int16_t>(c.pushY + dy);
+  c.touched = true;
+}
 
 void touch(BodyValues& body, int side, Surface surface, float heading) {
   if (body.contactHold[side] != 0) return;
@@ -78,17 +88,17 @@ void testProbe(Collision& c, BodyValues& body, const World& world, int tx, int t
     if (side >= 0) touch(body, side, surface, heading);
   };
   if (tx <= 0) {
-    c.pushX += 1;
+    push(c, 1, 0);
     touchIf(Surface::leftSide);
   } else if (tx >= kArenaRight) {
-    c.pushX -= 1;
+    push(c, -1, 0);
     touchIf(Surface::rightSide);
   }
   if (ty <= 0) {
-    c.pushY += 1;
+    push(c, 0, 1);
     touchIf(Surface::top);
   } else if (ty >= kArenaBottom) {
-    c.pushY -= 1;
+    push(c, 0, -1);
     touchIf(Surface::bottom);
   }
   const int blockCount =
@@ -98,18 +108,18 @@ void testProbe(Collision& c, BodyValues& body, const World& world, int tx, int t
     const int by = world.blocks[j].y;
     bool inRows = by <= ty && ty <= by + kBlockHeight;
     if (bx > nx && tx >= bx - 1 && inRows) {
-      c.pushX -= 1;
+      push(c, -1, 0);
       touchIf(Surface::rightSide);
     } else if (bx + kBlockWidth < nx && tx <= bx + 201 + rearExtra && inRows) {
-      c.pushX += 1;
+      push(c, 1, 0);
       touchIf(Surface::leftSide);
     }
     bool inColumns = bx <= tx && tx <= bx + kBlockWidth;
     if (by > ny && ty >= by - 2 && inColumns) {
-      c.pushY -= 1;
+      push(c, 0, -1);
       touchIf(Surface::bottom);
     } else if (by + kBlockHeight < ny && ty <= by + 102 && inColumns) {
-      c.pushY += 1;
+      push(c, 0, 1);
       touchIf(Surface::top);
     }
   }
@@ -219,7 +229,7 @@ Direction moveBody(Simulation& sim) {
     testProbe(c, body, world, bug.rearTipX[k], bug.rearTipY[k], nx, ny, -1, 1, heading);
   }
 
-  if (c.pushX != 0 || c.pushY != 0) {
+  if (c.touched) {
     bug.x = static_cast<float>(x + sign(c.pushX) * 2.5);
     bug.y = static_cast<float>(y + sign(c.pushY) * 2.5);
     placeProbePoints(bug, bug.x, bug.y, direction);

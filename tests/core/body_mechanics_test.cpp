@@ -139,7 +139,7 @@ TEST_F(BodyFixture, NarrowGapBetweenBlocks) {
   world.blocks[0] = {520, 500};
   world.blocks[1] = {280, 500};
   {
-    SCOPED_TRACE("the x pushes cancel: the bug takes its tentative position");
+    SCOPED_TRACE("the x pushes cancel: the bug stays put and does not step forward");
     place(500, 500, 0.0f);
     liftAllBut(1);
     body.backwardForce[1] = 10;
@@ -147,7 +147,7 @@ TEST_F(BodyFixture, NarrowGapBetweenBlocks) {
     EXPECT_EQ(body.antennaContact[0], 1);
     EXPECT_EQ(body.antennaContact[1], 1);
     EXPECT_EQ(bug.x, 500.0f);
-    EXPECT_EQ(bug.y, static_cast<float>(500 + 5 * double(timeStep)));
+    EXPECT_EQ(bug.y, 500.0f);
   }
   {
     SCOPED_TRACE("a block ahead as well: no x step, pushed back in y");
