@@ -1,0 +1,99 @@
+// A long run's whole state, hashed value by value, against hashes captured
+// from the straightforward update and body code before they were tuned for
+// speed: every state, intrinsic block, body value, the bug, the world's
+// patches and energy and the random state must come out bit for bit the same.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "scenes.h"
+#include "simulator/body/headless_run.h"
+
+namespace bug {
+namespace {
+
+struct Hash {
+  uint64_t value = 14695981039346656037ull;  // FNV-1a
+  template <typename T>
+  void add(const T& x) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &x, sizeof(T));
+    for (unsigned char b : bytes) value = (value ^ b) * 1099511628211ull;
+  }
+  template <typename T, size_t N>
+  void add(const T (&xs)[N]) {
+    for (const T& x : xs) add(x);
+  }
+};
+
+void addBug(Hash& h, const BugState& b) {
+  h.add(b.x), h.add(b.y), h.add(b.heading), h.add(b.footDown), h.add(b.footX), h.add(b.footY);
+  h.add(b.antennaTipX), h.add(b.antennaTipY), h.add(b.rearTipX), h.add(b.rearTipY);
+  h.add(b.mouthX), h.add(b.mouthY), h.add(b.mouthState);
+}
+
+uint64_t stateHash(const Simulation& sim) {
+  Hash h;
+  const Network& net = sim.network;
+  for (int i = 0; i < net.neuronCount; ++i) {
+    const NeuronState& s = net.states[i];
+    h.add(s.V), h.add(s.Vprev), h.add(s.F), h.add(s.Fprev), h.add(s.I);
+  }
+  for (int k = 0; k < net.intrinsicCount; ++k) {
+    const IntrinsicCurrent& b = net.intrinsics[k];
+    h.add(b.inHigh), h.add(b.timer), h.add(b.phaseDuration);
+  }
+  const BodyValues& v = sim.body;
+  h.add(v.forwardForce), h.add(v.backwardForce), h.add(v.lateralForce), h.add(v.prevFootDown);
+  h.add(v.legAngle), h.add(v.antennaContact), h.add(v.contactAngle), h.add(v.contactHold);
+  h.add(v.heldContactAngle), h.add(v.antennaOdor), h.add(v.mouthOdor), h.add(v.mouthContact);
+  h.add(v.patchRadius);
+  addBug(h, sim.world.bug);
+  addBug(h, sim.world.drawnBug);
+  h.add(sim.world.energy);
+  for (const FoodPatch& p : sim.world.foodPatches) h.add(p.x), h.add(p.y), h.add(p.size);
+  h.add(sim.random.state);
+  return h.value;
+}
+
+TEST(StateHash, LongRunsComeOutBitForBitAsBefore) {
+  const struct {
+    const char* what;
+    void (*build)(Simulation&);
+    uint64_t expected;
+  } runs[] = {
+      {"walker", [](Simulation& sim) { scenes::buildWalker(sim); }, 2902774481104467765ull},
+      {"full tables", [](Simulation& sim) { scenes::buildFullTables(sim); },
+       11542371031858343477ull},
+      {"walker heading into the left wall",
+       [](Simulation& sim) {
+         scenes::buildWalker(sim);
+         sim.world.bug.x = 60.0f;
+         sim.world.bug.heading = 1.4f;
+       },
+       2542906391501243663ull},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.what);
+    auto sim = std::make_unique<Simulation>();
+    scenes::buildArena(*sim);
+    run.build(*sim);
+    seedRandom(sim->random, 7);
+    LinkError error;
+    ASSERT_TRUE(startHeadlessRun(*sim, error)) << error.message;
+    int16_t stepCount = 0;
+    int ticks = 0, contacts = 0;
+    while (ticks < 6000 && runHeadlessStep(*sim, stepCount) == 0) {
+      ++ticks;
+      contacts += sim->body.antennaContact[0] + sim->body.antennaContact[1];
+    }
+    EXPECT_EQ(ticks, 6000);
+    EXPECT_GT(contacts, 0);  // the probes touched something, so push-back ran
+    EXPECT_EQ(stateHash(*sim), run.expected) << std::hex << stateHash(*sim);
+  }
+}
+
+}  // namespace
+}  // namespace bug
