@@ -27,21 +27,29 @@ void buildNetworkPlan(const Network& net, NetworkPlan& plan) {
   plan.intrinsicNeuronCount = 0;
   for (SlotList& list : plan.sensory) list.count = 0;
   for (SlotList& list : plan.motor) list.count = 0;
-  plan.compoundRecord.clear();
-  plan.compoundSender.clear();
-  plan.compoundSlot.clear();
+  plan.inputEnd.clear();
+  plan.inputSource.clear();
+  plan.inputFactor.clear();
+  plan.compounds.clear();
 
-  // Per named neuron, its inputs in list order: a direct input as its
-  // connection record, a compound one as -1 - its index in the compound lists.
-  std::vector<std::vector<int32_t>> inputs;
   const int count = clampedCount(net.neuronCount, kMaxNeurons);
+  plan.sourceSlots = count;
+  auto readsSlot = [&](int16_t slot) {
+    if (slot >= plan.sourceSlots) plan.sourceSlots = slot + 1;
+  };
   for (int i = 0; i < count; ++i) {
     const Neuron& n = net.neurons[i];
     if (n.name[0] == '\0') continue;
     const int16_t slot = static_cast<int16_t>(i);
-    plan.named[plan.namedCount++] = slot;
+    const int k = plan.namedCount++;
+    plan.named[k] = slot;
     plan.coupling[i] = couplingOf(n.name);
-    std::vector<int32_t>& list = inputs.emplace_back();
+    plan.Gmem[k] = n.Gmem;
+    plan.Cmem[k] = n.Cmem;
+    plan.Vt[k] = n.Vt;
+    plan.Gain[k] = n.Gain;
+    plan.rateOffset[k] = double(n.Fmin) - double(n.Gain) * n.Vt;
+    plan.saturation[k] = (1 - plan.rateOffset[k]) / n.Gain;
     // A list holds at most every record of the pool; a damaged list that runs
     // back on itself ends there. An input whose sender is no slot carries no
     // current and is left out.
@@ -50,17 +58,24 @@ void buildNetworkPlan(const Network& net, NetworkPlan& plan) {
          ++walked) {
       const Connection& c = net.connectionPool[link];
       if (isSlot(c.senderIndex)) {
+        readsSlot(c.senderIndex);
         if (c.type > kDirect) {
-          list.push_back(-1 - static_cast<int32_t>(plan.compoundRecord.size()));
-          plan.compoundRecord.push_back(link);
-          plan.compoundSender.push_back(c.senderIndex);
-          plan.compoundSlot.push_back(isSlot(c.compoundIndex) ? c.compoundIndex : int16_t{-1});
+          const bool hasCompound = isSlot(c.compoundIndex);
+          if (hasCompound) readsSlot(c.compoundIndex);
+          plan.inputSource.push_back(NetworkPlan::kCompoundSource +
+                                     static_cast<int32_t>(plan.compounds.size()));
+          plan.inputFactor.push_back(1.0);
+          plan.compounds.push_back(
+              {c.senderIndex, hasCompound ? c.compoundIndex : NetworkPlan::kZeroSource, c.current,
+               hasCompound ? c.compoundCurrent : 0.0, double(c.state), c.type == kGated});
         } else {
-          list.push_back(link);
+          plan.inputSource.push_back(c.senderIndex);
+          plan.inputFactor.push_back(c.current);
         }
       }
       link = c.next;
     }
+    plan.inputEnd.push_back(static_cast<int32_t>(plan.inputSource.size()));
     if (static_cast<uint16_t>(n.intrinsic) < kMaxIntrinsics) {
       plan.withIntrinsic[plan.intrinsicNeuronCount++] = slot;
     }
@@ -71,35 +86,6 @@ void buildNetworkPlan(const Network& net, NetworkPlan& plan) {
     }
     const MotorKind kind = motorKindOf(n, plan.coupling[i]);
     if (kind != MotorKind::none) add(plan.motor[static_cast<int>(kind)], slot);
-  }
-  plan.compoundValue.assign(plan.compoundRecord.size(), 0.0);
-
-  plan.rounds.clear();
-  plan.directSlot.clear();
-  plan.directSender.clear();
-  plan.directRecord.clear();
-  plan.compoundAddSlot.clear();
-  plan.compoundAddInput.clear();
-  for (size_t round = 0;; ++round) {
-    bool any = false;
-    for (int k = 0; k < plan.namedCount; ++k) {
-      if (round >= inputs[k].size()) continue;
-      any = true;
-      const int32_t input = inputs[k][round];
-      if (input >= 0) {
-        plan.directSlot.push_back(plan.named[k]);
-        plan.directSender.push_back(net.connectionPool[input].senderIndex);
-        plan.directRecord.push_back(static_cast<int16_t>(input));
-      }
-    }
-    for (int k = 0; k < plan.namedCount; ++k) {
-      if (round >= inputs[k].size() || inputs[k][round] >= 0) continue;
-      plan.compoundAddSlot.push_back(plan.named[k]);
-      plan.compoundAddInput.push_back(-1 - inputs[k][round]);
-    }
-    if (!any) break;
-    plan.rounds.push_back({static_cast<int32_t>(plan.directSlot.size()),
-                           static_cast<int32_t>(plan.compoundAddSlot.size())});
   }
   plan.built = true;
 }

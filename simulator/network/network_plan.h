@@ -1,9 +1,11 @@
-// The shape of the network for a run, taken by the linking step: the named
-// slots in order, every connection list flattened in list order, and the
+// The network for a run as the update walks it, taken by the linking step:
+// the named slots in order, every connection list flattened in list order
+// with its currents, each named neuron's membrane and rate constants, and the
 // neurons that have an intrinsic block, a sensory function or a motor output.
-// The update walks these plain arrays instead of the linked records. Only
-// the structure is taken; parameters (currents, membrane values, intrinsic
-// settings) are read from the tables on every tick.
+// The update reads these plain arrays instead of the linked records; the
+// tables are not edited while a run goes on, and any edit takes effect at the
+// next link. Intrinsic blocks, sensory and motor parameters are read from the
+// tables on every tick.
 #pragma once
 
 #include <cstdint>
@@ -30,27 +32,44 @@ struct NetworkPlan {
 
   int namedCount = 0;
   int16_t named[kMaxNeurons]{};  // named slots in table order
-  // The inputs (incoming connections) of the named neurons, taken round by
-  // round: the first input of every neuron, then every second input, and so
-  // on. A neuron's inputs still add up in list order, while the adds of one
-  // round, each to another neuron, are independent of each other. Within a
-  // round, DIRECT inputs come first and the others after them.
-  struct Round {
-    int32_t directEnd;    // end of the round in the direct lists
-    int32_t compoundEnd;  // end of the round in the compound-add lists
-  };
-  std::vector<Round> rounds;
-  std::vector<int16_t> directSlot;        // receiving slot
-  std::vector<int16_t> directSender;      // sending slot
-  std::vector<int16_t> directRecord;      // connection record
-  std::vector<int16_t> compoundAddSlot;   // receiving slot
-  std::vector<int32_t> compoundAddInput;  // index into the compound lists below
+
+  // Per named neuron (in the order of named), its membrane and rate
+  // constants, widened to double: the rate is 0 below Vt, 1 from saturation
+  // on, Gain x V + rateOffset between.
+  double Gmem[kMaxNeurons]{};
+  double Cmem[kMaxNeurons]{};
+  double Vt[kMaxNeurons]{};
+  double Gain[kMaxNeurons]{};
+  double rateOffset[kMaxNeurons]{};  // Fmin - Gain x Vt
+  double saturation[kMaxNeurons]{};  // (1 - rateOffset) / Gain
+
+  // Every tick's input values: the previous frequencies per slot, a 0, then
+  // the current of every GATED and MODULATED input.
+  static constexpr int kZeroSource = kMaxNeurons;
+  static constexpr int kCompoundSource = kMaxNeurons + 1;
+  double source[kCompoundSource + kMaxConnections]{};
+
+  // The inputs (incoming connections) of the named neurons, neuron after
+  // neuron, each list in list order: input j adds source[inputSource[j]] x
+  // inputFactor[j], the sender's frequency times the connection's current for
+  // a DIRECT input, the compound input's current times 1 for the others.
+  // Slots whose frequency is taken into source: those below neuronCount and
+  // any beyond that a connection names.
+  int sourceSlots = 0;
+  std::vector<int32_t> inputEnd;  // per named neuron, the end of its inputs
+  std::vector<int32_t> inputSource;
+  std::vector<double> inputFactor;
   // GATED and MODULATED inputs, whose current is worked out before the sums.
-  std::vector<int16_t> compoundRecord;
-  std::vector<int16_t> compoundSender;
-  std::vector<int16_t> compoundSlot;  // the compound neuron's slot, -1 none
-  std::vector<double> compoundValue;  // this tick's current in amperes
-  double inputSum[kMaxNeurons]{};     // per slot, this tick's total current
+  struct Compound {
+    int32_t sender;    // source of the sender's frequency
+    int32_t compound;  // source of the compound neuron's frequency, or the 0
+    double current;
+    double compoundCurrent;  // 0 without a compound neuron
+    double state;
+    bool gated;
+  };
+  std::vector<Compound> compounds;
+  double inputSum[kMaxNeurons]{};  // per slot, this tick's total current
 
   int intrinsicNeuronCount = 0;
   int16_t withIntrinsic[kMaxNeurons]{};    // slots with an intrinsic block

@@ -78,40 +78,78 @@ bool planIsCurrent(const NetworkPlan& plan, const Network& net) {
          plan.intrinsicCount == net.intrinsicCount && plan.connectionCount == net.connectionCount;
 }
 
+// The previous frequencies, into the states and the plan's sources. A slot at
+// or beyond neuronCount that a connection names gives its stored Fprev.
+void saveFrequencies(Network& net, NetworkPlan& plan, int count) {
+  double* source = plan.source;
+  for (int i = 0; i < count; ++i) {
+    const double F = net.states[i].F;
+    net.states[i].Fprev = F;
+    source[i] = F;
+  }
+  for (int i = count; i < plan.sourceSlots; ++i) source[i] = net.states[i].Fprev;
+}
+
 // The currents of the GATED and MODULATED inputs: the sender's frequency of
 // the previous tick times the connection's current, then the compound
 // neuron's effect.
-void computeCompoundInputs(const Network& net, NetworkPlan& plan) {
-  const size_t compounds = plan.compoundRecord.size();
+void computeCompoundInputs(NetworkPlan& plan) {
+  double* source = plan.source;
+  double* value = source + NetworkPlan::kCompoundSource;
+  const size_t compounds = plan.compounds.size();
   for (size_t q = 0; q < compounds; ++q) {
-    const Connection& c = net.connectionPool[plan.compoundRecord[q]];
-    double x = net.states[plan.compoundSender[q]].Fprev * c.current;
-    const int16_t slot = plan.compoundSlot[q];
-    const double y = slot >= 0 ? net.states[slot].Fprev * c.compoundCurrent : 0.0;
-    if (c.type == kGated) {
+    const NetworkPlan::Compound& c = plan.compounds[q];
+    double x = source[c.sender] * c.current;
+    const double y = source[c.compound] * c.compoundCurrent;
+    if (c.gated) {
       x = x * (c.state + y * kNano);
     } else if (y >= 0) {
       x = x * (1 + y * kNano);
     } else {
       x = x / (1 - y * kNano);
     }
-    plan.compoundValue[q] = x;
+    value[q] = x;
   }
 }
 
 // Every named neuron's synaptic current, summed in list order.
-void sumSynapticCurrents(const Network& net, const NetworkPlan& plan, double* sum) {
-  for (int k = 0; k < plan.namedCount; ++k) sum[plan.named[k]] = 0.0;
-  int32_t d = 0;
-  int32_t m = 0;
-  for (const NetworkPlan::Round& round : plan.rounds) {
-    for (; d < round.directEnd; ++d) {
-      sum[plan.directSlot[d]] +=
-          net.states[plan.directSender[d]].Fprev * net.connectionPool[plan.directRecord[d]].current;
+void sumSynapticCurrents(const NetworkPlan& plan, double* sum) {
+  const double* source = plan.source;
+  const int32_t* inputSource = plan.inputSource.data();
+  const double* inputFactor = plan.inputFactor.data();
+  int32_t j = 0;
+  for (int k = 0; k < plan.namedCount; ++k) {
+    double total = 0.0;
+    for (const int32_t end = plan.inputEnd[k]; j < end; ++j) {
+      total += source[inputSource[j]] * inputFactor[j];
     }
-    for (; m < round.compoundEnd; ++m) {
-      sum[plan.compoundAddSlot[m]] += plan.compoundValue[plan.compoundAddInput[m]];
+    sum[plan.named[k]] = total;
+  }
+}
+
+// Membrane and rate of every named neuron from its total current.
+void integrateMembranes(Network& net, const NetworkPlan& plan, const double* sum) {
+  const double dt = timeStep;
+  for (int k = 0; k < plan.namedCount; ++k) {
+    NeuronState& s = net.states[plan.named[k]];
+    const double I = bounded(sum[plan.named[k]], kCurrentLimit);
+    s.I = I;
+    // A membrane without capacitance holds its voltage.
+    const double dV = plan.Cmem[k] != 0.0 ? (I - s.V * plan.Gmem[k]) / plan.Cmem[k] : 0.0;
+    s.Vprev = s.V;
+    double V = bounded(s.V + dt * dV, kVoltageLimit);
+    if (std::fabs(V) < 1e-30) V = 0.0;
+    s.V = V;
+    double F = 0.0;
+    if (!(V < plan.Vt[k])) {
+      if (plan.saturation[k] <= V) {
+        F = 1.0;
+      } else {
+        F = plan.Gain[k] * V + plan.rateOffset[k];
+        if (!std::isfinite(F)) F = 0.0;
+      }
     }
+    s.F = F;
   }
 }
 
@@ -122,16 +160,16 @@ void updateNetwork(Simulation& sim) {
   NetworkPlan& plan = sim.plan;
   if (!planIsCurrent(plan, net)) buildNetworkPlan(net, plan);
   const int count = clampedCount(net.neuronCount, kMaxNeurons);
-  for (int i = 0; i < count; ++i) net.states[i].Fprev = net.states[i].F;
+  saveFrequencies(net, plan, count);
 
   // The currents are summed in the order synaptic (list order), intrinsic,
   // external, sensory for every neuron. Each kind is taken for all neurons
   // before the next; no neuron's sum reads another's, and the intrinsic
   // blocks (with their random draws) and the sensory currents (with the
   // shared antenna hold) are still visited in slot order.
-  computeCompoundInputs(net, plan);
+  computeCompoundInputs(plan);
   double* sum = plan.inputSum;
-  sumSynapticCurrents(net, plan, sum);
+  sumSynapticCurrents(plan, sum);
   for (int k = 0; k < plan.intrinsicNeuronCount; ++k) {
     const int16_t i = plan.withIntrinsic[k];
     const Neuron& n = net.neurons[i];
@@ -143,21 +181,7 @@ void updateNetwork(Simulation& sim) {
     sum[iext] += sim.settings.Iext * 1e-9;
   }
   addSensoryCurrents(sim, plan, sum);
-
-  const double dt = timeStep;
-  for (int k = 0; k < plan.namedCount; ++k) {
-    const int16_t i = plan.named[k];
-    const Neuron& n = net.neurons[i];
-    NeuronState& s = net.states[i];
-    s.I = bounded(sum[i], kCurrentLimit);
-    // A membrane without capacitance holds its voltage.
-    const double dV = n.Cmem != 0.0f ? (s.I - s.V * n.Gmem) / n.Cmem : 0.0;
-    s.Vprev = s.V;
-    double V = bounded(s.V + dt * dV, kVoltageLimit);
-    if (std::fabs(V) < 1e-30) V = 0.0;
-    s.V = V;
-    s.F = firingFrequency(n, V);
-  }
+  integrateMembranes(net, plan, sum);
   applyMotorOutputs(sim, plan);
 }
 
