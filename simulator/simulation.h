@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "simulator/body/body_cache.h"
 #include "simulator/body/body_values.h"
 #include "simulator/body/world.h"
 #include "simulator/network/network_plan.h"
@@ -31,6 +32,7 @@ struct Simulation {
   // the next link, as the names do. A plan not yet taken, or taken from other
   // counts, is taken by the next tick.
   NetworkPlan plan;
+  BodyCache bodyCache;
 };
 
 // A name the linking step could not resolve: the message and the hint that

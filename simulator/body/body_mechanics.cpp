@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "simulator/body/body_cache.h"
 #include "simulator/body/body_point.h"
 #include "simulator/body/geometry.h"
 #include "simulator/network/truncate.h"
@@ -154,7 +155,7 @@ void moveLegs(Simulation& sim, Direction heading) {
     const bool left = i <= 2;
     const Point hip = hipOf(bug, heading, i);
     if (body.prevFootDown[i] != 0 && bug.footDown[i] != 0) {
-      double a = std::atan2(bug.footY[i] - hip.y, bug.footX[i] - hip.x);
+      double a = cachedAtan2(sim.bodyCache.legAngle[i], bug.footY[i] - hip.y, bug.footX[i] - hip.x);
       if (a < 0) a += kTwoPi;
       float angle = static_cast<float>(a - bug.heading);
       body.legAngle[i] = left ? reduceLeftLeg(angle) : reduceRightLeg(angle);
@@ -200,8 +201,9 @@ Direction moveBody(Simulation& sim) {
   s = s / 2;
   const double turn =
       (bug.footDown[0] * body.lateralForce[0] - bug.footDown[3] * body.lateralForce[3]) / 6;
-  const double sinH = std::sin(h);
-  const double cosH = std::cos(h);
+  const Direction old = cachedDirection(sim.bodyCache.heading, bug.heading);
+  const double sinH = old.s;
+  const double cosH = old.c;
   double nx = x - sinH * s * dt;
   double ny = y + cosH * s * dt;
   const double side =
@@ -218,7 +220,7 @@ Direction moveBody(Simulation& sim) {
   if (heading < 0) heading = static_cast<float>(heading + kTwoPi);
   if (heading >= kTwoPi) heading = static_cast<float>(heading - kTwoPi);
   bug.heading = heading;
-  const Direction direction = directionOfHeading(heading);
+  const Direction direction = cachedDirection(sim.bodyCache.heading, heading);
 
   placeProbePoints(bug, nx, ny, direction);
   Collision c;
