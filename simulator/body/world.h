@@ -13,7 +13,7 @@ inline constexpr int kBlockWidth = 200;
 inline constexpr int kBlockHeight = 100;
 
 struct FoodPatch {
-  int16_t x;     // arena units, patch centre
+  int16_t x;  // arena units, patch centre
   int16_t y;
   int16_t size;  // amount of food
 };
@@ -25,7 +25,7 @@ struct Block {
 
 // Legs 0..5 are L1, L2, L3, R1, R2, R3; antennae and rear tips 0 = left, 1 = right.
 struct BugState {
-  float x;        // arena units
+  float x;  // arena units
   float y;
   float heading;  // radians, [0, 2pi); faces (-sin h, cos h)
   int16_t footDown[6];

@@ -2,7 +2,9 @@
 
 namespace bug {
 
-void seedRandom(Random& random, uint32_t seed) { random.state = seed; }
+void seedRandom(Random& random, uint32_t seed) {
+  random.state = seed;
+}
 
 // The classic linear congruential generator with a 15-bit result.
 int drawRandom(Random& random) {

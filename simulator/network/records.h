@@ -57,11 +57,11 @@ struct Neuron {
 
 struct IntrinsicCurrent {
   int16_t isRandom;
-  float LIC;        // A
-  float lowParam1;  // NON-RANDOM: threshold V; RANDOM: min low duration s
-  float lowParam2;  // NON-RANDOM: base duration s; RANDOM: max low duration s
-  float lowParam3;  // NON-RANDOM: multiplier s/V
-  float HIC;        // A
+  float LIC;         // A
+  float lowParam1;   // NON-RANDOM: threshold V; RANDOM: min low duration s
+  float lowParam2;   // NON-RANDOM: base duration s; RANDOM: max low duration s
+  float lowParam3;   // NON-RANDOM: multiplier s/V
+  float HIC;         // A
   float highParam1;  // NON-RANDOM: high duration s; RANDOM: min high duration s
   float highParam2;  // RANDOM: max high duration s
   int16_t inHigh;

@@ -114,7 +114,7 @@ TEST_F(RoundTripTest, BuiltSavedReadBackAndRun) {
   enter();
   connection("osc", "1.5");
   connection("rnd", "-2", 1, "osc", "0.5", true);  // GATED, state 1
-  connection("osc", "0.7", 2, "rnd", "1.2");  // MODULATED
+  connection("osc", "0.7", 2, "rnd", "1.2");       // MODULATED
   esc();
   ctrl('s');
 
