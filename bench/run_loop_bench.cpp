@@ -40,11 +40,11 @@ void BM_ContinuousRunMaxPace(benchmark::State& state) {
   const int ticksPerRun = static_cast<int>(state.range(0));
   auto sim = walkerInArena();
   auto setPlot = [&](int slot, const char* name, int16_t variable) {
-    bug::GraphSpec& spec = sim->settings.graphSpecs[slot];
-    spec.kind = bug::kGraphVariable;
-    std::snprintf(spec.neuronName, sizeof spec.neuronName, "%s", name);
-    spec.variable = variable;
-    spec.scale = 50;
+    bug::GraphSpec& graphSlot = sim->settings.graphSpecs[slot];
+    graphSlot.kind = bug::kGraphVariable;
+    std::snprintf(graphSlot.neuronName, sizeof graphSlot.neuronName, "%s", name);
+    graphSlot.variable = variable;
+    graphSlot.scale = 50;
   };
   setPlot(0, "PL1", bug::kVariableV);
   setPlot(1, "SL1", bug::kVariableF);

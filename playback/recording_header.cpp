@@ -35,14 +35,14 @@ void readRecordingRecords(std::FILE* file, RecordingHeader& header) {
 void recordedGraphSpecs(const RecordingHeader& header, bug::GraphSpec (&specs)[bug::kGraphSlots]) {
   for (int k = 0; k < bug::kGraphSlots; ++k) {
     const bug::RecordedGraph& graph = header.graphs[k];
-    bug::GraphSpec& spec = specs[k];
-    spec = bug::GraphSpec{};
-    spec.kind = graph.kind;
+    bug::GraphSpec& graphSlot = specs[k];
+    graphSlot = bug::GraphSpec{};
+    graphSlot.kind = graph.kind;
     // The recorded name need not be terminated; the slot's is.
-    std::memcpy(spec.neuronName, graph.neuronName, strnlen(graph.neuronName, 6));
-    spec.neuronIndex = -1;
-    spec.variable = graph.variable;
-    spec.scale = graph.scale;
+    std::memcpy(graphSlot.neuronName, graph.neuronName, strnlen(graph.neuronName, 6));
+    graphSlot.neuronIndex = -1;
+    graphSlot.variable = graph.variable;
+    graphSlot.scale = graph.scale;
   }
 }
 

@@ -44,12 +44,12 @@ bool graphNamesTerminated(std::span<const uint8_t> bytes, std::string& message) 
   return true;
 }
 
-void getGraphSpec(ByteReader& in, GraphSpec& spec) {
-  getInt16(in, spec.kind);
-  getBytes(in, spec.neuronName, kNameSize);
-  getInt16(in, spec.neuronIndex);
-  getInt16(in, spec.variable);
-  getInt16(in, spec.scale);
+void getGraphSpec(ByteReader& in, GraphSpec& graphSlot) {
+  getInt16(in, graphSlot.kind);
+  getBytes(in, graphSlot.neuronName, kNameSize);
+  getInt16(in, graphSlot.neuronIndex);
+  getInt16(in, graphSlot.variable);
+  getInt16(in, graphSlot.scale);
 }
 
 }  // namespace
@@ -66,12 +66,12 @@ std::vector<uint8_t> encodeEnvironmentFile(const World& world, const RunSettings
   putInt16(out, world.blockCount);
   for (const Block& b : world.blocks) putInt16(out, b.x);
   for (const Block& b : world.blocks) putInt16(out, b.y);
-  for (const GraphSpec& spec : settings.graphSpecs) {
-    putInt16(out, spec.kind);
-    putBytes(out, spec.neuronName, kNameSize);
-    putInt16(out, spec.neuronIndex);
-    putInt16(out, spec.variable);
-    putInt16(out, spec.scale);
+  for (const GraphSpec& graphSlot : settings.graphSpecs) {
+    putInt16(out, graphSlot.kind);
+    putBytes(out, graphSlot.neuronName, kNameSize);
+    putInt16(out, graphSlot.neuronIndex);
+    putInt16(out, graphSlot.variable);
+    putInt16(out, graphSlot.scale);
   }
   return out.bytes;
 }
@@ -97,7 +97,7 @@ ReadResult decodeEnvironmentFile(std::span<const uint8_t> bytes, World& world,
   getInt16(in, world.blockCount);
   for (Block& b : world.blocks) getInt16(in, b.x);
   for (Block& b : world.blocks) getInt16(in, b.y);
-  for (GraphSpec& spec : settings.graphSpecs) getGraphSpec(in, spec);
+  for (GraphSpec& graphSlot : settings.graphSpecs) getGraphSpec(in, graphSlot);
   return {};
 }
 

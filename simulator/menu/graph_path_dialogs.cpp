@@ -12,30 +12,30 @@ namespace {
 constexpr int16_t kDefaultScale = 50;
 
 // Asks the questions of one slot; false when Esc ends the command.
-bool askGraphSlot(platform::Platform& platform, GraphSpec& spec) {
+bool askGraphSlot(platform::Platform& platform, GraphSpec& graphSlot) {
   if (askInteger(platform,
-                 formatText("Enter graph type (0=None, 1=Variable, 2=Gait): %d   ", spec.kind),
-                 {48, 2, 6, 2}, 0, 2, spec.kind) == FieldOutcome::escaped)
+                 formatText("Enter graph type (0=None, 1=Variable, 2=Gait): %d   ", graphSlot.kind),
+                 {48, 2, 6, 2}, 0, 2, graphSlot.kind) == FieldOutcome::escaped)
     return false;
-  if (spec.kind != kGraphVariable) return true;
+  if (graphSlot.kind != kGraphVariable) return true;
 
-  std::string name(spec.neuronName, strnlen(spec.neuronName, kNameSize));
+  std::string name(graphSlot.neuronName, strnlen(graphSlot.neuronName, kNameSize));
   if (askText(platform, formatText("Enter neuron name: %s       ", name.c_str()), {20, 3, 6, 7},
               name) == FieldOutcome::escaped)
     return false;
   // The typed name (at most 6 characters) and its terminator; the bytes after
   // it stay as they stood.
-  std::memcpy(spec.neuronName, name.c_str(), name.size() + 1);
+  std::memcpy(graphSlot.neuronName, name.c_str(), name.size() + 1);
 
   if (askInteger(platform,
-                 formatText("Enter variable (0=V [milliV], 1=F, 2=I [pA]): %d", spec.variable),
-                 {47, 4, 6, 2}, 0, 2, spec.variable) == FieldOutcome::escaped)
+                 formatText("Enter variable (0=V [milliV], 1=F, 2=I [pA]): %d", graphSlot.variable),
+                 {47, 4, 6, 2}, 0, 2, graphSlot.variable) == FieldOutcome::escaped)
     return false;
-  if (spec.variable == kVariableF) return true;
+  if (graphSlot.variable == kVariableF) return true;
 
-  spec.scale = kDefaultScale;
-  return askInteger(platform, formatText("Enter scale (1 - 300): %d", spec.scale), {24, 5, 6, 10},
-                    1, 300, spec.scale) != FieldOutcome::escaped;
+  graphSlot.scale = kDefaultScale;
+  return askInteger(platform, formatText("Enter scale (1 - 300): %d", graphSlot.scale),
+                    {24, 5, 6, 10}, 1, 300, graphSlot.scale) != FieldOutcome::escaped;
 }
 
 }  // namespace

@@ -74,16 +74,16 @@ bool linkNetwork(Simulation& sim, LinkError& error) {
 
   RunSettings& settings = sim.settings;
   for (int g = 0; g < kGraphSlots; ++g) {
-    GraphSpec& spec = settings.graphSpecs[g];
-    if (spec.kind != kGraphVariable) continue;
-    int16_t slot = findNeuron(net, spec.neuronName);
+    GraphSpec& graphSlot = settings.graphSpecs[g];
+    if (graphSlot.kind != kGraphVariable) continue;
+    int16_t slot = findNeuron(net, graphSlot.neuronName);
     if (slot < 0) {
-      error.message = "Graph neuron " + nameText(spec.neuronName) + " for graph " +
+      error.message = "Graph neuron " + nameText(graphSlot.neuronName) + " for graph " +
                       std::to_string(g + 1) + " not found";
       error.hint = "Press any key and N or G to correct";
       return false;
     }
-    spec.neuronIndex = slot;
+    graphSlot.neuronIndex = slot;
   }
 
   const int16_t iextSlot = settings.iextSlot;

@@ -58,9 +58,9 @@ void writeRecordingHeader(Recording& recording, const Simulation& sim) {
 
   uint8_t graphBytes[kGraphSlots * kRecordedGraphSize];
   for (int k = 0; k < kGraphSlots; ++k) {
-    const GraphSpec& spec = sim.settings.graphSpecs[k];
-    RecordedGraph graph{spec.kind, {}, spec.variable, spec.scale};
-    copyName(graph.neuronName, spec.neuronName);
+    const GraphSpec& graphSlot = sim.settings.graphSpecs[k];
+    RecordedGraph graph{graphSlot.kind, {}, graphSlot.variable, graphSlot.scale};
+    copyName(graph.neuronName, graphSlot.neuronName);
     const auto bytes = encodeRecordedGraph(graph);
     std::memcpy(graphBytes + k * kRecordedGraphSize, bytes.data(), bytes.size());
   }

@@ -53,7 +53,7 @@ void drawTimeLabels(Screen& screen, int top) {
   platform::drawTextXY(screen, 630, top + 58, "1");
 }
 
-void drawVariableFrame(Screen& screen, const GraphSpec& spec, int top) {
+void drawVariableFrame(Screen& screen, const GraphSpec& graphSlot, int top) {
   drawAxes(screen, top);
   for (int row : {3, 28, 53}) platform::drawLine(screen, 533, top + row, 537, top + row);
   for (int row : {8, 13, 18, 23, 33, 38, 43, 48}) {
@@ -62,19 +62,19 @@ void drawVariableFrame(Screen& screen, const GraphSpec& spec, int top) {
   drawGrid(screen, top);
   drawTimeLabels(screen, top);
   platform::setTextJustify(screen, platform::kRightText, platform::kTopText);
-  if (spec.variable == kVariableF) {
+  if (graphSlot.variable == kVariableF) {
     platform::drawTextXY(screen, 532, top + 4, "1");
     platform::drawTextXY(screen, 532, top + 46, "0");
   } else {
-    platform::drawTextXY(screen, 532, top + 4, format("%d", spec.scale));
-    platform::drawTextXY(screen, 532, top + 46, format("%d", -spec.scale));
+    platform::drawTextXY(screen, 532, top + 4, format("%d", graphSlot.scale));
+    platform::drawTextXY(screen, 532, top + 46, format("%d", -graphSlot.scale));
     platform::drawTextXY(screen, 532, top + 25, "0");
   }
   platform::setTextJustify(screen, platform::kLeftText, platform::kTopText);
-  platform::drawTextXY(screen, 483, top + 15, nameText(spec.neuronName));
-  const char* unit = spec.variable == kVariableV   ? "V [mV]"
-                     : spec.variable == kVariableI ? "I [pA]"
-                                                   : "Freq";
+  platform::drawTextXY(screen, 483, top + 15, nameText(graphSlot.neuronName));
+  const char* unit = graphSlot.variable == kVariableV   ? "V [mV]"
+                     : graphSlot.variable == kVariableI ? "I [pA]"
+                                                        : "Freq";
   platform::drawTextXY(screen, 483, top + 35, unit);
 }
 
@@ -156,10 +156,10 @@ void drawPlotFrames(Screen& screen, const GraphSpec (&graphSpecs)[kGraphSlots]) 
   }
   platform::setColour(screen, 3);
   for (int k = 0; k < kGraphSlots; ++k) {
-    const GraphSpec& spec = graphSpecs[k];
-    if (spec.kind == kGraphVariable) {
-      drawVariableFrame(screen, spec, kBandHeight * k);
-    } else if (spec.kind == kGraphGait) {
+    const GraphSpec& graphSlot = graphSpecs[k];
+    if (graphSlot.kind == kGraphVariable) {
+      drawVariableFrame(screen, graphSlot, kBandHeight * k);
+    } else if (graphSlot.kind == kGraphGait) {
       drawGaitFrame(screen, kBandHeight * k);
     }
   }
@@ -180,15 +180,15 @@ void drawNeuronLegend(Screen& screen) {
   }
 }
 
-int plotRow(const GraphSpec& spec, const NeuronState& state) {
+int plotRow(const GraphSpec& graphSlot, const NeuronState& state) {
   int row;
-  if (spec.variable == kVariableF) {
+  if (graphSlot.variable == kVariableF) {
     row = 52 - truncateToInt16(state.F * 50);
   } else {
-    const double value = spec.variable == kVariableV ? state.V * 1000 : state.I * 1e9;
+    const double value = graphSlot.variable == kVariableV ? state.V * 1000 : state.I * 1e9;
     // A scale of 0 (only possible from a file) puts positive values at the
     // top, negative ones at the bottom and 0 (or NaN) in the middle.
-    row = 28 - truncateToInt16(25 * value / spec.scale);
+    row = 28 - truncateToInt16(25 * value / graphSlot.scale);
   }
   return std::clamp(row, 3, 52);
 }
@@ -196,14 +196,14 @@ int plotRow(const GraphSpec& spec, const NeuronState& state) {
 void plotPoints(Screen& screen, const Simulation& sim, double plotTime, int8_t rows[kGraphSlots]) {
   const int x = 538 + truncateToInt16(plotTime * 100 + 0.5);
   for (int k = 0; k < kGraphSlots; ++k) {
-    const GraphSpec& spec = sim.settings.graphSpecs[k];
+    const GraphSpec& graphSlot = sim.settings.graphSpecs[k];
     const int top = kBandHeight * k;
-    if (spec.kind == kGraphVariable) {
-      if (spec.neuronIndex < 0 || spec.neuronIndex >= kMaxNeurons) continue;
-      const int row = plotRow(spec, sim.network.states[spec.neuronIndex]);
+    if (graphSlot.kind == kGraphVariable) {
+      if (graphSlot.neuronIndex < 0 || graphSlot.neuronIndex >= kMaxNeurons) continue;
+      const int row = plotRow(graphSlot, sim.network.states[graphSlot.neuronIndex]);
       rows[k] = static_cast<int8_t>(row);
       platform::putPixel(screen, x, top + row, 15);
-    } else if (spec.kind == kGraphGait) {
+    } else if (graphSlot.kind == kGraphGait) {
       for (int leg = 0; leg < 6; ++leg) {
         if (sim.world.bug.footDown[leg] == 0) platform::putPixel(screen, x, top + 49 - 9 * leg, 15);
       }

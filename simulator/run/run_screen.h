@@ -28,7 +28,7 @@ void drawPlotFrames(platform::Screen& screen, const GraphSpec (&graphSpecs)[kGra
 void drawNeuronLegend(platform::Screen& screen);
 
 // The row (3..52 within its band) at which a Variable slot plots the state.
-int plotRow(const GraphSpec& spec, const NeuronState& state);
+int plotRow(const GraphSpec& graphSlot, const NeuronState& state);
 // One column of points at plotTime. rows receives the row of every Variable
 // slot; the other entries are left as they are.
 void plotPoints(platform::Screen& screen, const Simulation& sim, double plotTime,

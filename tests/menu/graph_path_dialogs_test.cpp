@@ -6,7 +6,7 @@
 namespace bug {
 namespace {
 
-GraphSpec spec(int16_t kind, const char* name, int16_t variable, int16_t scale) {
+GraphSpec graphSlot(int16_t kind, const char* name, int16_t variable, int16_t scale) {
   GraphSpec g{};
   g.kind = kind;
   std::snprintf(g.neuronName, sizeof g.neuronName, "%s", name);
@@ -22,11 +22,11 @@ class GraphTest : public MenuTest {
 };
 
 TEST_F(GraphTest, EnterEverywhereOnlySetsTheScaleOfVAndIPlotsTo50) {
-  slots()[0] = spec(kGraphVariable, "A", kVariableV, 7);
-  slots()[1] = spec(kGraphVariable, "B", kVariableF, 7);
-  slots()[2] = spec(kGraphGait, "C", kVariableI, 7);
-  slots()[3] = spec(kGraphNone, "D", kVariableV, 7);
-  slots()[4] = spec(kGraphVariable, "E", kVariableI, 7);
+  slots()[0] = graphSlot(kGraphVariable, "A", kVariableV, 7);
+  slots()[1] = graphSlot(kGraphVariable, "B", kVariableF, 7);
+  slots()[2] = graphSlot(kGraphGait, "C", kVariableI, 7);
+  slots()[3] = graphSlot(kGraphNone, "D", kVariableV, 7);
+  slots()[4] = graphSlot(kGraphVariable, "E", kVariableI, 7);
   // Questions: 4 for V, 3 for F (no scale), 1 for Gait and None, 4 for I.
   runToQuit("g" + std::string(13, '\r') + "q");
   const int16_t scales[] = {50, 7, 7, 7, 50};
@@ -40,7 +40,7 @@ TEST_F(GraphTest, EnterEverywhereOnlySetsTheScaleOfVAndIPlotsTo50) {
 }
 
 TEST_F(GraphTest, TypedAnswersFillEachSlot) {
-  slots()[4] = spec(kGraphNone, "keep", kVariableV, 7);
+  slots()[4] = graphSlot(kGraphNone, "keep", kVariableV, 7);
   runToQuit(
       "g"
       "1\rN1\r0\r120\r"  // V with a scale
@@ -63,7 +63,7 @@ TEST_F(GraphTest, TypedAnswersFillEachSlot) {
 }
 
 TEST_F(GraphTest, NameIsCutToSixCharactersAndMayBeEmpty) {
-  slots()[0] = spec(kGraphVariable, "abcdef", kVariableV, 7);
+  slots()[0] = graphSlot(kGraphVariable, "abcdef", kVariableV, 7);
   runToQuit("g\rLONGNAME\r\x1bq");
   EXPECT_STREQ(slots()[0].neuronName, "LONGNA");
   runToQuit("g\rx\b\r\x1bq");
@@ -71,13 +71,13 @@ TEST_F(GraphTest, NameIsCutToSixCharactersAndMayBeEmpty) {
 }
 
 TEST_F(GraphTest, EscAtTheScaleLeaves50Stored) {
-  slots()[0] = spec(kGraphVariable, "A", kVariableV, 7);
+  slots()[0] = graphSlot(kGraphVariable, "A", kVariableV, 7);
   runToQuit("g\r\r\r\x1bq");
   EXPECT_EQ(slots()[0].scale, 50);
 }
 
 TEST_F(GraphTest, Screens) {
-  slots()[0] = spec(kGraphVariable, "A", kVariableI, 7);
+  slots()[0] = graphSlot(kGraphVariable, "A", kVariableI, 7);
   struct Case {
     const char* keys;
     int row;

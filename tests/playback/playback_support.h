@@ -79,11 +79,11 @@ inline std::unique_ptr<bug::Simulation> walkerScene() {
   bug::scenes::buildArena(*sim);
   sim->world.blocks[0] = {100, 450};
   auto plot = [&](int slot, int16_t kind, const char* name, int16_t variable, int16_t scale) {
-    bug::GraphSpec& spec = sim->settings.graphSpecs[slot];
-    spec.kind = kind;
-    std::snprintf(spec.neuronName, bug::kNameSize, "%s", name);
-    spec.variable = variable;
-    spec.scale = scale;
+    bug::GraphSpec& graphSlot = sim->settings.graphSpecs[slot];
+    graphSlot.kind = kind;
+    std::snprintf(graphSlot.neuronName, bug::kNameSize, "%s", name);
+    graphSlot.variable = variable;
+    graphSlot.scale = scale;
   };
   plot(0, bug::kGraphVariable, "PL1", bug::kVariableV, 50);
   plot(1, bug::kGraphVariable, "SL1", bug::kVariableF, 1);

@@ -26,10 +26,10 @@ TEST(PlotRow, VariablesMapToRowsWithinTheBand) {
       {kVariableV, 0, 0.010, 3},  {kVariableV, 0, -0.010, 52}, {kVariableV, 0, 0.0, 28},
   };
   for (const Case& c : cases) {
-    GraphSpec spec{kGraphVariable, "n", 0, c.variable, c.scale};
+    GraphSpec graphSlot{kGraphVariable, "n", 0, c.variable, c.scale};
     NeuronState state{};
     state.V = state.F = state.I = c.value;
-    EXPECT_EQ(plotRow(spec, state), c.row) << c.variable << " " << c.scale << " " << c.value;
+    EXPECT_EQ(plotRow(graphSlot, state), c.row) << c.variable << " " << c.scale << " " << c.value;
   }
 }
 

@@ -51,11 +51,11 @@ inline int addNeuron(Simulation& sim, std::string_view name) {
 
 inline void setVariablePlot(Simulation& sim, int slot, std::string_view name, int16_t variable,
                             int16_t scale) {
-  GraphSpec& spec = sim.settings.graphSpecs[slot];
-  spec.kind = kGraphVariable;
-  setName(spec.neuronName, name);
-  spec.variable = variable;
-  spec.scale = scale;
+  GraphSpec& graphSlot = sim.settings.graphSpecs[slot];
+  graphSlot.kind = kGraphVariable;
+  setName(graphSlot.neuronName, name);
+  graphSlot.variable = variable;
+  graphSlot.scale = scale;
 }
 
 // True when the 8-pixel-high cell row of text drawn at (x, y), left and top
