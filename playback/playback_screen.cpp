@@ -38,9 +38,9 @@ std::string formatted(const char* pattern, int value) {
 void drawPlaybackScreen(Screen& screen, const RecordingHeader& header,
                         const std::string& fileNumberText, const RecordingFrame& first) {
   bug::drawScreenLines(screen);
-  bug::GraphSpec specs[bug::kGraphSlots];
-  recordedGraphSpecs(header, specs);
-  bug::drawPlotFrames(screen, specs);
+  bug::GraphSpec graphSlots[bug::kGraphSlots];
+  recordedGraphSpecs(header, graphSlots);
+  bug::drawPlotFrames(screen, graphSlots);
   platform::setColour(screen, 3);
   platform::drawTextXY(screen, 10, kStatusY, "Enter:Run  Space:Step  Esc:Exit   -:Speed");
   platform::drawTextXY(screen, kFileNumberX, kStatusY, "FILE:" + fileNumberText);

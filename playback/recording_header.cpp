@@ -32,10 +32,11 @@ void readRecordingRecords(std::FILE* file, RecordingHeader& header) {
   }
 }
 
-void recordedGraphSpecs(const RecordingHeader& header, bug::GraphSpec (&specs)[bug::kGraphSlots]) {
+void recordedGraphSpecs(const RecordingHeader& header,
+                        bug::GraphSpec (&graphSlots)[bug::kGraphSlots]) {
   for (int k = 0; k < bug::kGraphSlots; ++k) {
     const bug::RecordedGraph& graph = header.graphs[k];
-    bug::GraphSpec& graphSlot = specs[k];
+    bug::GraphSpec& graphSlot = graphSlots[k];
     graphSlot = bug::GraphSpec{};
     graphSlot.kind = graph.kind;
     // The recorded name need not be terminated; the slot's is.

@@ -21,6 +21,7 @@ bool readRecordingMagic(std::FILE* file);
 // not reach as they were.
 void readRecordingRecords(std::FILE* file, RecordingHeader& header);
 // The recorded slots as plot slots for the run screen's plot drawing.
-void recordedGraphSpecs(const RecordingHeader& header, bug::GraphSpec (&specs)[bug::kGraphSlots]);
+void recordedGraphSpecs(const RecordingHeader& header,
+                        bug::GraphSpec (&graphSlots)[bug::kGraphSlots]);
 
 }  // namespace playback
