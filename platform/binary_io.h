@@ -16,6 +16,14 @@ struct ByteWriter {
   std::vector<uint8_t> bytes;
 };
 
+inline void putUint8(ByteWriter& out, uint8_t value) {
+  out.bytes.push_back(value);
+}
+
+inline void putInt8(ByteWriter& out, int8_t value) {
+  putUint8(out, static_cast<uint8_t>(value));
+}
+
 inline void putUint16(ByteWriter& out, uint16_t value) {
   out.bytes.push_back(static_cast<uint8_t>(value & 0xFF));
   out.bytes.push_back(static_cast<uint8_t>(value >> 8));
@@ -61,6 +69,19 @@ inline bool canRead(ByteReader& in, size_t size) {
   if (remaining(in) >= size) return true;
   in.position = in.bytes.size();
   return false;
+}
+
+inline bool getUint8(ByteReader& in, uint8_t& value) {
+  if (!canRead(in, 1)) return false;
+  value = in.bytes[in.position++];
+  return true;
+}
+
+inline bool getInt8(ByteReader& in, int8_t& value) {
+  uint8_t bits;
+  if (!getUint8(in, bits)) return false;
+  value = static_cast<int8_t>(bits);
+  return true;
 }
 
 inline bool getUint16(ByteReader& in, uint16_t& value) {

@@ -1,43 +1,22 @@
 #include "simulator/run/recording_file.h"
 
-#include <cstring>
+#include <algorithm>
+
+#include "platform/binary_io.h"
 
 namespace bug {
 
 namespace {
 
-// Writes fields one after another at a moving offset.
-struct Writer {
-  uint8_t* out;
-  int at = 0;
-  void i16(int16_t value) {
-    const auto bits = static_cast<uint16_t>(value);
-    out[at++] = static_cast<uint8_t>(bits & 0xFF);
-    out[at++] = static_cast<uint8_t>(bits >> 8);
-  }
-  void i8(int8_t value) { out[at++] = static_cast<uint8_t>(value); }
-  void u8(uint8_t value) { out[at++] = value; }
-  void name(const char (&text)[7]) {
-    std::memcpy(out + at, text, 7);
-    at += 7;
-  }
-};
+using platform::ByteReader;
+using platform::ByteWriter;
 
-struct Reader {
-  const uint8_t* in;
-  int at = 0;
-  int16_t i16() {
-    const auto bits = static_cast<uint16_t>(in[at] | in[at + 1] << 8);
-    at += 2;
-    return static_cast<int16_t>(bits);
-  }
-  int8_t i8() { return static_cast<int8_t>(in[at++]); }
-  uint8_t u8() { return in[at++]; }
-  void name(char (&text)[7]) {
-    std::memcpy(text, in + at, 7);
-    at += 7;
-  }
-};
+template <size_t size>
+std::array<uint8_t, size> toArray(const ByteWriter& out) {
+  std::array<uint8_t, size> bytes{};
+  std::copy_n(out.bytes.begin(), std::min(size, out.bytes.size()), bytes.begin());
+  return bytes;
+}
 
 // The frame's offsets: head and outline as (dx, dy) pairs, the rest as a
 // run of dx values followed by a run of dy values.
@@ -66,80 +45,77 @@ void frameOffsets(Stream& stream, Frame& frame, Byte byte) {
 }  // namespace
 
 std::array<uint8_t, kRecordingWorldSize> encodeRecordingWorld(const RecordingWorld& world) {
-  std::array<uint8_t, kRecordingWorldSize> bytes{};
-  Writer w{bytes.data()};
-  for (int16_t v : world.radius) w.i16(v);
-  for (int16_t v : world.centreX) w.i16(v);
-  for (int16_t v : world.centreY) w.i16(v);
-  w.i16(world.blockTotal);
-  for (int16_t v : world.blockLeft) w.i16(v);
-  for (int16_t v : world.blockTop) w.i16(v);
-  return bytes;
+  ByteWriter w;
+  for (int16_t v : world.radius) putInt16(w, v);
+  for (int16_t v : world.centreX) putInt16(w, v);
+  for (int16_t v : world.centreY) putInt16(w, v);
+  putInt16(w, world.blockTotal);
+  for (int16_t v : world.blockLeft) putInt16(w, v);
+  for (int16_t v : world.blockTop) putInt16(w, v);
+  return toArray<kRecordingWorldSize>(w);
 }
 
 RecordingWorld decodeRecordingWorld(std::span<const uint8_t, kRecordingWorldSize> bytes) {
   RecordingWorld world{};
-  Reader r{bytes.data()};
-  for (int16_t& v : world.radius) v = r.i16();
-  for (int16_t& v : world.centreX) v = r.i16();
-  for (int16_t& v : world.centreY) v = r.i16();
-  world.blockTotal = r.i16();
-  for (int16_t& v : world.blockLeft) v = r.i16();
-  for (int16_t& v : world.blockTop) v = r.i16();
+  ByteReader r{bytes};
+  for (int16_t& v : world.radius) getInt16(r, v);
+  for (int16_t& v : world.centreX) getInt16(r, v);
+  for (int16_t& v : world.centreY) getInt16(r, v);
+  getInt16(r, world.blockTotal);
+  for (int16_t& v : world.blockLeft) getInt16(r, v);
+  for (int16_t& v : world.blockTop) getInt16(r, v);
   return world;
 }
 
 std::array<uint8_t, kRecordedGraphSize> encodeRecordedGraph(const RecordedGraph& graph) {
-  std::array<uint8_t, kRecordedGraphSize> bytes{};
-  Writer w{bytes.data()};
-  w.i16(graph.kind);
-  w.name(graph.neuronName);
-  w.i16(graph.variable);
-  w.i16(graph.scale);
-  return bytes;
+  ByteWriter w;
+  putInt16(w, graph.kind);
+  putBytes(w, graph.neuronName, sizeof graph.neuronName);
+  putInt16(w, graph.variable);
+  putInt16(w, graph.scale);
+  return toArray<kRecordedGraphSize>(w);
 }
 
 RecordedGraph decodeRecordedGraph(std::span<const uint8_t, kRecordedGraphSize> bytes) {
   RecordedGraph graph{};
-  Reader r{bytes.data()};
-  graph.kind = r.i16();
-  r.name(graph.neuronName);
-  graph.variable = r.i16();
-  graph.scale = r.i16();
+  ByteReader r{bytes};
+  getInt16(r, graph.kind);
+  getBytes(r, graph.neuronName, sizeof graph.neuronName);
+  getInt16(r, graph.variable);
+  getInt16(r, graph.scale);
   return graph;
 }
 
 std::array<uint8_t, kRecordingFrameSize> encodeRecordingFrame(const RecordingFrame& frame) {
-  std::array<uint8_t, kRecordingFrameSize> bytes{};
-  Writer w{bytes.data()};
-  w.name(frame.iextName);
-  w.i16(frame.iextTenths);
-  w.i16(frame.energyShown);
-  w.i8(frame.plotColumn);
-  for (int8_t v : frame.rowsFirst) w.i8(v);
-  for (int8_t v : frame.rowsSecond) w.i8(v);
-  w.u8(frame.footFlags);
-  w.u8(frame.drawFlags);
-  w.i16(frame.refX);
-  w.i16(frame.refY);
-  frameOffsets(w, frame, [](Writer& s, int8_t v) { s.i8(v); });
-  return bytes;
+  ByteWriter w;
+  putBytes(w, frame.iextName, sizeof frame.iextName);
+  putInt16(w, frame.iextTenths);
+  putInt16(w, frame.energyShown);
+  putInt8(w, frame.plotColumn);
+  for (int8_t v : frame.rowsFirst) putInt8(w, v);
+  for (int8_t v : frame.rowsSecond) putInt8(w, v);
+  putUint8(w, frame.footFlags);
+  putUint8(w, frame.drawFlags);
+  putInt16(w, frame.refX);
+  putInt16(w, frame.refY);
+  frameOffsets(w, frame, [](ByteWriter& out, int8_t v) { putInt8(out, v); });
+  return toArray<kRecordingFrameSize>(w);
 }
 
 RecordingFrame decodeRecordingFrame(std::span<const uint8_t, kRecordingFrameSize> bytes) {
   RecordingFrame frame{};
-  Reader r{bytes.data()};
-  r.name(frame.iextName);
-  frame.iextTenths = r.i16();
-  frame.energyShown = r.i16();
-  frame.plotColumn = r.i8();
-  for (int8_t& v : frame.rowsFirst) v = r.i8();
-  for (int8_t& v : frame.rowsSecond) v = r.i8();
-  frame.footFlags = r.u8();
-  frame.drawFlags = r.u8();
-  frame.refX = r.i16();
-  frame.refY = r.i16();
-  frameOffsets(r, frame, [](Reader& s, int8_t& v) { v = s.i8(); });
+  ByteReader r{bytes};
+  getBytes(r, frame.iextName, sizeof frame.iextName);
+  getInt16(r, frame.iextTenths);
+  getInt16(r, frame.energyShown);
+  getInt8(r, frame.plotColumn);
+  for (int8_t& v : frame.rowsFirst) getInt8(r, v);
+  for (int8_t& v : frame.rowsSecond) getInt8(r, v);
+  getUint8(r, frame.footFlags);
+  getUint8(r, frame.drawFlags);
+  getInt16(r, frame.refX);
+  getInt16(r, frame.refY);
+  frameOffsets(r, frame, [](ByteReader& in, int8_t& v) { getInt8(in, v); });
   return frame;
 }
 
