@@ -3,13 +3,18 @@
 #include <cstring>
 #include <span>
 
+#include "platform/binary_io.h"
+
 namespace playback {
 
 bool readRecordingMagic(std::FILE* file) {
   uint8_t bytes[4];
   if (std::fread(bytes, 1, 4, file) != 4) return false;
-  const auto magic = static_cast<int16_t>(bytes[0] | bytes[1] << 8);
-  const auto version = static_cast<int16_t>(bytes[2] | bytes[3] << 8);
+  platform::ByteReader in{bytes};
+  int16_t magic = 0;
+  int16_t version = 0;
+  getInt16(in, magic);
+  getInt16(in, version);
   return magic == bug::kRecordingMagic && version == bug::kRecordingVersion;
 }
 
