@@ -4,7 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+
+#include "platform/format_text.h"
 
 namespace platform {
 
@@ -81,16 +82,9 @@ void writeText(Screen& screen, std::string_view text) {
 void writeFormatted(Screen& screen, const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
-  va_list copy;
-  va_copy(copy, arguments);
-  int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (length > 0) {
-    std::vector<char> text(static_cast<size_t>(length) + 1);
-    std::vsnprintf(text.data(), text.size(), format, arguments);
-    writeText(screen, std::string_view(text.data(), static_cast<size_t>(length)));
-  }
+  const std::string text = formatTextV(format, arguments);
   va_end(arguments);
+  writeText(screen, text);
 }
 
 void writeChar(Screen& screen, char character) {

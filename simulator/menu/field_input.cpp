@@ -2,8 +2,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -96,19 +94,6 @@ void hideCursor(platform::Screen& screen) {
 void clearLine(platform::Screen& screen, int row) {
   platform::gotoXY(screen, 1, row);
   platform::writeText(screen, std::string(62, ' '));
-}
-
-std::string formatText(const char* format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  va_list copy;
-  va_copy(copy, arguments);
-  int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, arguments);
-  va_end(arguments);
-  return text;
 }
 
 void showMessageAndWait(platform::Platform& platform, int row, std::string_view message) {

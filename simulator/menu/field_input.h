@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/format_text.h"
 #include "platform/platform.h"
 
 namespace bug {
@@ -31,7 +32,7 @@ void hideCursor(platform::Screen& screen);
 void clearLine(platform::Screen& screen, int row);
 
 // printf-style formatting into a string, for prompts.
-std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+using platform::formatText;
 // Shows a one-line message at column 1 of the row (cut to 79 columns), waits
 // for a key, takes it and blanks the message again.
 void showMessageAndWait(platform::Platform& platform, int row, std::string_view message);
