@@ -1,5 +1,6 @@
 #include "simulator/body/body_mechanics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,13 +15,12 @@ namespace {
 enum class Surface { leftSide, rightSide, top, bottom };
 
 // The four probe points at a pose, truncated into the bug's integer fields.
-void placeProbePoints(BugState& bug, double x, double y, Direction heading) {
-  const BodyGeometry& g = bodyGeometry;
+void placeProbePoints(BugState& bug, double x, double y, const HeadingPose& pose) {
   for (int k = 0; k < 2; ++k) {
-    Point tip = placePoint(x, y, heading, g.antennaLength, g.antennaDirection[k]);
+    Point tip = placeAt(x, y, pose.antennaTip[k]);
     bug.antennaTipX[k] = truncateToInt16(tip.x);
     bug.antennaTipY[k] = truncateToInt16(tip.y);
-    Point rear = placePoint(x, y, heading, g.rearTipDistance, g.rearTipDirection[k]);
+    Point rear = placeAt(x, y, pose.rearTip[k]);
     bug.rearTipX[k] = truncateToInt16(rear.x);
     bug.rearTipY[k] = truncateToInt16(rear.y);
   }
@@ -35,9 +35,8 @@ void placeFoot(BugState& bug, const BodyValues& body, int leg, Point hip) {
   bug.footY[leg] = static_cast<float>(hip.y + length * std::sin(angle));
 }
 
-Point hipOf(const BugState& bug, Direction heading, int leg) {
-  return placePoint(bug.x, bug.y, heading, bodyGeometry.hipDistance[leg],
-                    bodyGeometry.hipDirection[leg]);
+Point hipOf(const BugState& bug, const HeadingPose& pose, int leg) {
+  return placeAt(bug.x, bug.y, pose.hip[leg]);
 }
 
 // The angle between the heading h and a touched surface: pi/2 head-on, 0
@@ -81,10 +80,57 @@ void touch(BodyValues& body, int side, Surface surface, float heading) {
   body.contactAngle[side] = static_cast<float>(contactAngleFor(surface, heading));
 }
 
-// Tests one probe point against the walls and blocks; only the antenna tips
-// (side >= 0) touch. The rear tips' far block face lies one unit further out.
-void testProbe(Collision& c, BodyValues& body, const World& world, int tx, int ty, double nx,
-               double ny, int side, int rearExtra, float heading) {
+// The box around the four probe points of a collision test.
+struct ProbeBox {
+  int left, right, top, bottom;
+};
+
+ProbeBox probeBox(const BugState& bug) {
+  ProbeBox box{bug.antennaTipX[0], bug.antennaTipX[0], bug.antennaTipY[0], bug.antennaTipY[0]};
+  auto include = [&box](int x, int y) {
+    box.left = std::min(box.left, x);
+    box.right = std::max(box.right, x);
+    box.top = std::min(box.top, y);
+    box.bottom = std::max(box.bottom, y);
+  };
+  include(bug.antennaTipX[1], bug.antennaTipY[1]);
+  for (int k = 0; k < 2; ++k) include(bug.rearTipX[k], bug.rearTipY[k]);
+  return box;
+}
+
+// The blocks that may act on a probe point, in block order. A block pushes a
+// point only when the point lies in its rows and at or beyond the side face
+// the bug's centre (nx, ny) is on, or in its columns and at or beyond that
+// top or bottom face. The tests below are those of testProbe with every point
+// widened to the box around all four, so a block they rule out acts on none.
+struct NearBlocks {
+  int count = 0;
+  int index[kMaxBlocks];
+};
+
+NearBlocks nearBlocks(const World& world, const ProbeBox& box, double nx, double ny) {
+  NearBlocks near;
+  const int blockCount =
+      world.blockCount < 0 ? 0 : (world.blockCount > kMaxBlocks ? kMaxBlocks : world.blockCount);
+  for (int j = 0; j < blockCount; ++j) {
+    const int bx = world.blocks[j].x;
+    const int by = world.blocks[j].y;
+    const bool rows = box.bottom >= by && box.top <= by + kBlockHeight;
+    const bool columns = box.right >= bx && box.left <= bx + kBlockWidth;
+    const bool sideFace =
+        (bx > nx && box.right >= bx - 1) || (bx + kBlockWidth < nx && box.left <= bx + 202);
+    const bool endFace =
+        (by > ny && box.bottom >= by - 2) || (by + kBlockHeight < ny && box.top <= by + 102);
+    if ((rows && sideFace) || (columns && endFace)) near.index[near.count++] = j;
+  }
+  return near;
+}
+
+// Tests one probe point against the walls and the near blocks; only the
+// antenna tips (side >= 0) touch. The rear tips' far block face lies one unit
+// further out.
+void testProbe(Collision& c, BodyValues& body, const World& world, const NearBlocks& near, int tx,
+               int ty, double nx, double ny, int side, int rearExtra, float heading) {
   auto touchIf = [&](Surface surface) {
     if (side >= 0) touch(body, side, surface, heading);
   };
@@ -102,11 +148,9 @@ void testProbe(Collision& c, BodyValues& body, const World& world, int tx, int t
     push(c, 0, -1);
     touchIf(Surface::bottom);
   }
-  const int blockCount =
-      world.blockCount < 0 ? 0 : (world.blockCount > kMaxBlocks ? kMaxBlocks : world.blockCount);
-  for (int j = 0; j < blockCount; ++j) {
-    const int bx = world.blocks[j].x;
-    const int by = world.blocks[j].y;
+  for (int n = 0; n < near.count; ++n) {
+    const int bx = world.blocks[near.index[n]].x;
+    const int by = world.blocks[near.index[n]].y;
     bool inRows = by <= ty && ty <= by + kBlockHeight;
     if (bx > nx && tx >= bx - 1 && inRows) {
       push(c, -1, 0);
@@ -147,13 +191,13 @@ float reduceRightLeg(float angle) {
   return angle;
 }
 
-void moveLegs(Simulation& sim, Direction heading) {
+void moveLegs(Simulation& sim, const HeadingPose& pose) {
   BugState& bug = sim.world.bug;
   BodyValues& body = sim.body;
   const double dt = timeStep;
   for (int i = 0; i < 6; ++i) {
     const bool left = i <= 2;
-    const Point hip = hipOf(bug, heading, i);
+    const Point hip = hipOf(bug, pose, i);
     if (body.prevFootDown[i] != 0 && bug.footDown[i] != 0) {
       double a = cachedAtan2(sim.bodyCache.legAngle[i], bug.footY[i] - hip.y, bug.footX[i] - hip.x);
       if (a < 0) a += kTwoPi;
@@ -201,7 +245,7 @@ Direction moveBody(Simulation& sim) {
   s = s / 2;
   const double turn =
       (bug.footDown[0] * body.lateralForce[0] - bug.footDown[3] * body.lateralForce[3]) / 6;
-  const Direction old = cachedDirection(sim.bodyCache.heading, bug.heading);
+  const Direction old = cachedPose(sim.bodyCache.heading, bug.heading).direction;
   const double sinH = old.s;
   const double cosH = old.c;
   double nx = x - sinH * s * dt;
@@ -220,39 +264,40 @@ Direction moveBody(Simulation& sim) {
   if (heading < 0) heading = static_cast<float>(heading + kTwoPi);
   if (heading >= kTwoPi) heading = static_cast<float>(heading - kTwoPi);
   bug.heading = heading;
-  const Direction direction = cachedDirection(sim.bodyCache.heading, heading);
+  const HeadingPose& pose = cachedPose(sim.bodyCache.heading, heading);
 
-  placeProbePoints(bug, nx, ny, direction);
+  placeProbePoints(bug, nx, ny, pose);
+  const NearBlocks near = nearBlocks(world, probeBox(bug), nx, ny);
   Collision c;
   body.antennaContact[0] = 0;
   body.antennaContact[1] = 0;
   for (int k = 0; k < 2; ++k) {
-    testProbe(c, body, world, bug.antennaTipX[k], bug.antennaTipY[k], nx, ny, k, 0, heading);
-    testProbe(c, body, world, bug.rearTipX[k], bug.rearTipY[k], nx, ny, -1, 1, heading);
+    testProbe(c, body, world, near, bug.antennaTipX[k], bug.antennaTipY[k], nx, ny, k, 0, heading);
+    testProbe(c, body, world, near, bug.rearTipX[k], bug.rearTipY[k], nx, ny, -1, 1, heading);
   }
 
   if (c.touched) {
     bug.x = static_cast<float>(x + sign(c.pushX) * 2.5);
     bug.y = static_cast<float>(y + sign(c.pushY) * 2.5);
-    placeProbePoints(bug, bug.x, bug.y, direction);
+    placeProbePoints(bug, bug.x, bug.y, pose);
   } else {
     bug.x = static_cast<float>(nx);
     bug.y = static_cast<float>(ny);
   }
-  moveLegs(sim, direction);
-  return direction;
+  moveLegs(sim, pose);
+  return pose.direction;
 }
 
 void prepareLegsForRun(Simulation& sim) {
   BugState& bug = sim.world.bug;
   BodyValues& body = sim.body;
-  const Direction heading = directionOfHeading(bug.heading);
+  const HeadingPose pose = poseOfHeading(bug.heading);
   for (int i = 0; i < 6; ++i) {
     body.legAngle[i] = i <= 2 ? 0.0f : static_cast<float>(kPi);
     bug.footDown[i] = 1;
-    placeFoot(bug, body, i, hipOf(bug, heading, i));
+    placeFoot(bug, body, i, hipOf(bug, pose, i));
   }
-  placeProbePoints(bug, bug.x, bug.y, heading);
+  placeProbePoints(bug, bug.x, bug.y, pose);
   body.contactHold[0] = 0;
   body.contactHold[1] = 0;
 }

@@ -19,10 +19,19 @@ inline Direction directionOfHeading(float heading) {
   return {std::cos(double(heading)), std::sin(double(heading))};
 }
 
-inline Point placePoint(double x, double y, Direction heading, float distance, Direction part) {
+// The point's offset (r cos(phi + h), r sin(phi + h)) from the centre.
+inline Point offsetOf(Direction heading, float distance, Direction part) {
   const double c = part.c * heading.c - part.s * heading.s;  // cos(phi + h)
   const double s = part.s * heading.c + part.c * heading.s;  // sin(phi + h)
-  return {x + distance * c, y + distance * s};
+  return {distance * c, distance * s};
+}
+
+inline Point placeAt(double x, double y, Point offset) {
+  return {x + offset.x, y + offset.y};
+}
+
+inline Point placePoint(double x, double y, Direction heading, float distance, Direction part) {
+  return placeAt(x, y, offsetOf(heading, distance, part));
 }
 
 }  // namespace bug

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "simulator/body/body_point.h"
 #include "simulator/body/geometry.h"
 
 namespace bug {
@@ -177,6 +178,71 @@ TEST_F(BodyFixture, RearTipsUseTheWiderBlockFaceAndNeverTouch) {
   EXPECT_EQ(bug.x, 502.5f);
   EXPECT_EQ(body.antennaContact[0], 0);
   EXPECT_EQ(body.antennaContact[1], 0);
+}
+
+// The push of one probe point by one block, straight from the face rules:
+// side faces in the block's rows, end faces in its columns, the far side face
+// one unit further out for the rear tips.
+int blockPushX(const Block& b, int tx, int ty, double nx, int rearExtra) {
+  if (ty < b.y || ty > b.y + kBlockHeight) return 0;
+  if (b.x > nx && tx >= b.x - 1) return -1;
+  if (b.x + kBlockWidth < nx && tx <= b.x + 201 + rearExtra) return 1;
+  return 0;
+}
+
+int blockPushY(const Block& b, int tx, int ty, double ny) {
+  if (tx < b.x || tx > b.x + kBlockWidth) return 0;
+  if (b.y > ny && ty >= b.y - 2) return -1;
+  if (b.y + kBlockHeight < ny && ty <= b.y + 102) return 1;
+  return 0;
+}
+
+TEST_F(BodyFixture, EveryPointOnOrBeyondABlockFaceIsPushedFromEverySide) {
+  // A bug standing still at many headings, placed so that one of its probe
+  // points lands on a row or column at a face or edge of one block (or
+  // anywhere near it): it is pushed back exactly when one of its four probe
+  // points meets a face, whichever point lies outermost.
+  const Block block{400, 400};
+  const int columns[] = {399, 400, 600, 601, 602, 0};
+  const int rows[] = {398, 400, 500, 502, 0};
+  uint32_t seed = 12345;
+  auto next = [&seed](int count) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(count));
+  };
+  auto fraction = [&next] { return next(1000) / 1000.0; };
+  int pushes = 0;
+  for (int n = 0; n < 60000; ++n) {
+    const float heading = static_cast<float>(kTwoPi * fraction());
+    const Direction d = directionOfHeading(heading);
+    const int point = next(4);
+    const Point offset =
+        point < 2
+            ? offsetOf(d, bodyGeometry.antennaLength, bodyGeometry.antennaDirection[point])
+            : offsetOf(d, bodyGeometry.rearTipDistance, bodyGeometry.rearTipDirection[point - 2]);
+    int tx = columns[next(6)], ty = rows[next(5)];
+    if (tx == 0) tx = 330 + next(340);
+    if (ty == 0) ty = 330 + next(240);
+    const float x = static_cast<float>(tx + fraction() - offset.x);
+    const float y = static_cast<float>(ty + fraction() - offset.y);
+    sim.world.blockCount = 1;
+    sim.world.blocks[0] = block;
+    place(x, y, heading);
+    int pushX = 0, pushY = 0;
+    for (int k = 0; k < 2; ++k) {
+      pushX += blockPushX(block, bug.antennaTipX[k], bug.antennaTipY[k], x, 0);
+      pushY += blockPushY(block, bug.antennaTipX[k], bug.antennaTipY[k], y);
+      pushX += blockPushX(block, bug.rearTipX[k], bug.rearTipY[k], x, 1);
+      pushY += blockPushY(block, bug.rearTipX[k], bug.rearTipY[k], y);
+    }
+    moveBody(sim);
+    pushes += pushX != 0 || pushY != 0;
+    ASSERT_EQ(bug.x, static_cast<float>(x + (pushX > 0) * 2.5 - (pushX < 0) * 2.5))
+        << x << " " << y << " " << heading;
+    ASSERT_EQ(bug.y, static_cast<float>(y + (pushY > 0) * 2.5 - (pushY < 0) * 2.5))
+        << x << " " << y << " " << heading;
+  }
+  EXPECT_GT(pushes, 10000);
 }
 
 TEST_F(BodyFixture, ALiftedLegIsClampedToItsForwardLimitThenSwings) {

@@ -1,0 +1,124 @@
+// The body's half of the tick alone: the walker's network outputs of 10 000
+// ticks are recorded once, then replayed through the body (mechanics, energy,
+// senses and the step's redraw copy) from the same start, so that every
+// replay follows the walker's own trajectory without the network's cost.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "scenes.h"
+#include "simulator/body/body_mechanics.h"
+#include "simulator/body/headless_run.h"
+#include "simulator/body/senses.h"
+#include "simulator/network/network_update.h"
+
+namespace {
+
+using bug::Simulation;
+
+constexpr int kTicks = 10000;
+
+// What the network leaves for the body in one tick.
+struct NetworkOutput {
+  double forwardForce[6];
+  double backwardForce[6];
+  double lateralForce[6];
+  int16_t footDown[6];
+  int16_t mouthState;
+  int16_t contactHold[2];
+};
+
+struct BodyStart {
+  bug::World world;
+  bug::BodyValues body;
+  bug::BodyCache cache;
+};
+
+struct Recording {
+  BodyStart start;
+  std::vector<NetworkOutput> outputs;
+  bug::BugState end;  // the bug after the last recorded tick
+};
+
+Recording recordWalker() {
+  auto sim = std::make_unique<Simulation>();
+  bug::scenes::buildWalker(*sim);
+  bug::scenes::buildArena(*sim);
+  bug::seedRandom(sim->random, 1);
+  bug::LinkError error;
+  if (!bug::startHeadlessRun(*sim, error)) std::abort();
+  Recording r{{sim->world, sim->body, sim->bodyCache}, {}, {}};
+  int16_t stepCount = 0;
+  for (int t = 0; t < kTicks; ++t) {
+    bug::startBodyTick(*sim);
+    bug::updateNetwork(*sim);
+    NetworkOutput out{};
+    for (int i = 0; i < 6; ++i) {
+      out.forwardForce[i] = sim->body.forwardForce[i];
+      out.backwardForce[i] = sim->body.backwardForce[i];
+      out.lateralForce[i] = sim->body.lateralForce[i];
+      out.footDown[i] = sim->world.bug.footDown[i];
+    }
+    out.mouthState = sim->world.bug.mouthState;
+    out.contactHold[0] = sim->body.contactHold[0];
+    out.contactHold[1] = sim->body.contactHold[1];
+    r.outputs.push_back(out);
+    // The rest of the tick and step, as the headless run does them.
+    const bug::Direction heading = bug::moveBody(*sim);
+    if (bug::spendEnergy(*sim)) std::abort();
+    bug::updateSenses(*sim, heading);
+    stepCount = static_cast<int16_t>(stepCount + 1);
+    if (stepCount % (2 * sim->settings.displayInterval) == 0) sim->world.drawnBug = sim->world.bug;
+  }
+  r.end = sim->world.bug;
+  return r;
+}
+
+void applyOutput(Simulation& sim, const NetworkOutput& out) {
+  for (int i = 0; i < 6; ++i) {
+    sim.body.forwardForce[i] = out.forwardForce[i];
+    sim.body.backwardForce[i] = out.backwardForce[i];
+    sim.body.lateralForce[i] = out.lateralForce[i];
+    sim.world.bug.footDown[i] = out.footDown[i];
+  }
+  sim.world.bug.mouthState = out.mouthState;
+  sim.body.contactHold[0] = out.contactHold[0];
+  sim.body.contactHold[1] = out.contactHold[1];
+}
+
+void bodyOnly(benchmark::State& state) {
+  const Recording recording = recordWalker();
+  auto sim = std::make_unique<Simulation>();
+  for (auto _ : state) {
+    sim->world = recording.start.world;
+    sim->body = recording.start.body;
+    sim->bodyCache = recording.start.cache;
+    int16_t stepCount = 0;
+    for (const NetworkOutput& out : recording.outputs) {
+      bug::startBodyTick(*sim);
+      applyOutput(*sim, out);
+      const bug::Direction heading = bug::moveBody(*sim);
+      benchmark::DoNotOptimize(bug::spendEnergy(*sim));
+      bug::updateSenses(*sim, heading);
+      stepCount = static_cast<int16_t>(stepCount + 1);
+      if (stepCount % (2 * sim->settings.displayInterval) == 0) {
+        sim->world.drawnBug = sim->world.bug;
+      }
+    }
+    const bug::BugState& end = sim->world.bug;
+    if (end.x != recording.end.x || end.y != recording.end.y ||
+        end.heading != recording.end.heading) {
+      state.SkipWithError("the replay left the recorded trajectory");
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kTicks);
+  state.counters["ns/tick"] =
+      benchmark::Counter(double(state.iterations()) * kTicks,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+BENCHMARK(bodyOnly)->Name("bodyOnly/walker37")->Unit(benchmark::kMicrosecond);
