@@ -4,8 +4,12 @@
 // The computations are pure, so the stored result is the one they would give.
 #pragma once
 
+#include <cstdint>
+#include <type_traits>
+
 #include "simulator/body/body_point.h"
 #include "simulator/body/geometry.h"
+#include "simulator/body/world.h"
 
 namespace bug {
 
@@ -32,9 +36,39 @@ struct AngleCache {
   double angle = 0.0;
 };
 
+// Everything the odor sums depend on: the integer probe points, the patches
+// (all of them, so that the whole record compares bytewise) and the antenna
+// factor.
+struct OdorInputs {
+  uint64_t antennaFactorBits = 0;  // the double's bits
+  int16_t antennaTipX[2] = {};
+  int16_t antennaTipY[2] = {};
+  int16_t mouthX = 0;
+  int16_t mouthY = 0;
+  int16_t patchCount = 0;  // patches in use
+  FoodPatch patches[kMaxPatches] = {};
+};
+static_assert(std::has_unique_object_representations_v<OdorInputs>);
+
+// The odor at the antenna tips and the mouth, the patch whose share of the
+// mouth odor is the largest and the mouth's distance to each patch.
+struct OdorSums {
+  float antennaOdor[2] = {};
+  float mouthOdor = 0.0f;
+  int feedingPatch = 0;
+  double mouthDistance[kMaxPatches] = {};
+};
+
+struct OdorCache {
+  bool valid = false;
+  OdorInputs inputs;
+  OdorSums sums;
+};
+
 struct BodyCache {
   HeadingCache heading;    // the pose at the bug's last heading
   AngleCache legAngle[6];  // per leg, the last angle of a planted foot
+  OdorCache odor;          // the last odor sums
 };
 
 // The pose at a heading, computed afresh.

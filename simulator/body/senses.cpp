@@ -1,6 +1,10 @@
 #include "simulator/body/senses.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 #include "simulator/body/body_point.h"
 #include "simulator/body/geometry.h"
@@ -24,47 +28,68 @@ double squaredDistance(int px, int py, const FoodPatch& patch) {
   return d2 > 0 ? d2 : 1.0;
 }
 
-struct MouthOdor {
-  int feedingPatch = 0;
-  double distance[kMaxPatches] = {};
-};
+OdorSums odorSums(const OdorInputs& in) {
+  const double factor = std::bit_cast<double>(in.antennaFactorBits);
+  OdorSums sums;
+  double bestShare = 0.0;
+  for (int i = 0; i < in.patchCount; ++i) {
+    const FoodPatch& patch = in.patches[i];
+    for (int k = 0; k < 2; ++k) {
+      double d2 = squaredDistance(in.antennaTipX[k], in.antennaTipY[k], patch);
+      sums.antennaOdor[k] = static_cast<float>(sums.antennaOdor[k] + patch.size * factor / d2);
+    }
+    int dx = in.mouthX - patch.x;
+    int dy = in.mouthY - patch.y;
+    double d2 = double(dx) * dx + double(dy) * dy;
+    sums.mouthDistance[i] = std::sqrt(d2);
+    double share = patch.size / (d2 > 0 ? d2 : 1.0);
+    sums.mouthOdor = static_cast<float>(sums.mouthOdor + share);
+    if (share > bestShare) {
+      bestShare = share;
+      sums.feedingPatch = i;
+    }
+  }
+  return sums;
+}
+
+// The sums change only when a probe point crosses into another integer
+// position or a patch changes, so most ticks take the last ones.
+const OdorSums& cachedOdorSums(OdorCache& cache, const OdorInputs& in) {
+  if (!cache.valid || std::memcmp(&cache.inputs, &in, sizeof in) != 0) {
+    cache.valid = true;
+    cache.inputs = in;
+    cache.sums = odorSums(in);
+  }
+  return cache.sums;
+}
 
 // Places the mouth point and sums the odors; antennaFactor is 0.75 within a
 // run and 1 at its start.
-MouthOdor measureOdor(Simulation& sim, Direction heading, double antennaFactor) {
+const OdorSums& measureOdor(Simulation& sim, Direction heading, double antennaFactor) {
   World& world = sim.world;
   BugState& bug = world.bug;
   BodyValues& body = sim.body;
-  body.mouthOdor = 0.0f;
-  body.antennaOdor[0] = 0.0f;
-  body.antennaOdor[1] = 0.0f;
   const Point mouthPoint =
       placePoint(bug.x, bug.y, heading, bodyGeometry.mouthDistance, bodyGeometry.mouthDirection);
   bug.mouthX = truncateToInt16(mouthPoint.x);
   bug.mouthY = truncateToInt16(mouthPoint.y);
 
-  MouthOdor mouth;
-  double bestShare = 0.0;
-  const int count = patchesInUse(world);
-  for (int i = 0; i < count; ++i) {
-    const FoodPatch& patch = world.foodPatches[i];
-    for (int k = 0; k < 2; ++k) {
-      double d2 = squaredDistance(bug.antennaTipX[k], bug.antennaTipY[k], patch);
-      body.antennaOdor[k] =
-          static_cast<float>(body.antennaOdor[k] + patch.size * antennaFactor / d2);
-    }
-    int dx = bug.mouthX - patch.x;
-    int dy = bug.mouthY - patch.y;
-    double d2 = double(dx) * dx + double(dy) * dy;
-    mouth.distance[i] = std::sqrt(d2);
-    double share = patch.size / (d2 > 0 ? d2 : 1.0);
-    body.mouthOdor = static_cast<float>(body.mouthOdor + share);
-    if (share > bestShare) {
-      bestShare = share;
-      mouth.feedingPatch = i;
-    }
+  OdorInputs in;
+  in.antennaFactorBits = std::bit_cast<uint64_t>(antennaFactor);
+  for (int k = 0; k < 2; ++k) {
+    in.antennaTipX[k] = bug.antennaTipX[k];
+    in.antennaTipY[k] = bug.antennaTipY[k];
   }
-  return mouth;
+  in.mouthX = bug.mouthX;
+  in.mouthY = bug.mouthY;
+  in.patchCount = static_cast<int16_t>(patchesInUse(world));
+  std::copy(std::begin(world.foodPatches), std::end(world.foodPatches), in.patches);
+
+  const OdorSums& sums = cachedOdorSums(sim.bodyCache.odor, in);
+  body.antennaOdor[0] = sums.antennaOdor[0];
+  body.antennaOdor[1] = sums.antennaOdor[1];
+  body.mouthOdor = sums.mouthOdor;
+  return sums;
 }
 
 }  // namespace
@@ -81,24 +106,25 @@ bool spendEnergy(Simulation& sim) {
 void updateSenses(Simulation& sim, Direction heading) {
   World& world = sim.world;
   BodyValues& body = sim.body;
-  MouthOdor mouth = measureOdor(sim, heading, 0.75);
+  const OdorSums& odor = measureOdor(sim, heading, 0.75);
+  const int feedingPatch = odor.feedingPatch;
 
   if (world.drawnBug.mouthState != 0 && world.bug.mouthState == 0) {
     const int interval = 2 * sim.settings.displayInterval;
     const int bite = interval > 0 ? 25 / interval : 0;
     world.energy += bite;
-    FoodPatch& patch = world.foodPatches[mouth.feedingPatch];
+    FoodPatch& patch = world.foodPatches[feedingPatch];
     // The size stops at the lower end of its 16-bit range rather than wrap
     // round to a full patch.
     patch.size =
         static_cast<int16_t>(patch.size - bite < INT16_MIN ? INT16_MIN : patch.size - bite);
-    body.patchRadius[mouth.feedingPatch] = patchRadiusFor(patch.size);
+    body.patchRadius[feedingPatch] = patchRadiusFor(patch.size);
   }
 
   body.mouthContact = 0;
   const int count = patchesInUse(world);
   for (int i = 0; i < count; ++i) {
-    if (2.0 * body.patchRadius[i] >= mouth.distance[i]) {
+    if (2.0 * body.patchRadius[i] >= odor.mouthDistance[i]) {
       body.mouthContact = 1;
       break;
     }

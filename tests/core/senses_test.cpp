@@ -36,6 +36,23 @@ TEST_F(SensesFixture, AntennaOdorHasTheFactorWithinARunButNotAtItsStart) {
   EXPECT_FLOAT_EQ(body.mouthOdor, 100.0f / (30 * 30 + 46 * 46));
 }
 
+TEST_F(SensesFixture, APatchMovedOrAddedBetweenTicksIsSmeltAtTheNextTick) {
+  // The bug stands still, so only the patches change from tick to tick.
+  patches({{530, 574, 100}});
+  prepareBodyForRun(sim);
+  tick();
+  EXPECT_FLOAT_EQ(body.antennaOdor[0], 0.75f);
+  world.foodPatches[0].x = 540;  // now (10, 10) from the left tip
+  tick();
+  EXPECT_FLOAT_EQ(body.antennaOdor[0], 0.75f * 100 / 200);
+  world.foodPatches[0].y = 564;
+  tick();
+  EXPECT_FLOAT_EQ(body.antennaOdor[0], 0.75f * 100 / 100);
+  patches({{540, 564, 100}, {470, 574, 100}});
+  tick();
+  EXPECT_FLOAT_EQ(body.antennaOdor[1], 0.75f * (100.0f / (70 * 70) + 100.0f / 100));
+}
+
 TEST_F(SensesFixture, NoPatchesNoOdorNoContact) {
   world.patchCount = 0;
   world.foodPatches[0] = {500, 528, 300};  // stored but not in use
