@@ -29,15 +29,4 @@ const HeadingPose& cachedPose(HeadingCache& cache, float heading) {
   return cache.pose;
 }
 
-double cachedAtan2(AngleCache& cache, double dy, double dx) {
-  if (!cache.valid || std::bit_cast<uint64_t>(cache.dy) != std::bit_cast<uint64_t>(dy) ||
-      std::bit_cast<uint64_t>(cache.dx) != std::bit_cast<uint64_t>(dx)) {
-    cache.valid = true;
-    cache.dy = dy;
-    cache.dx = dx;
-    cache.angle = std::atan2(dy, dx);
-  }
-  return cache.angle;
-}
-
 }  // namespace bug

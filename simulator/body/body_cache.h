@@ -2,6 +2,8 @@
 // were computed from: a tick whose arguments are bit for bit those of the
 // last computation takes the stored result instead of computing it again.
 // The computations are pure, so the stored result is the one they would give.
+// The planted legs' angles also serve as the starting point of the next
+// tick's estimate (see planted_leg_angle.h).
 #pragma once
 
 #include <cstdint>
@@ -29,11 +31,16 @@ struct HeadingCache {
   HeadingPose pose{};
 };
 
+// A planted foot's last offset (dx, dy) from its hip and its angle: the
+// library's std::atan2(dy, dx) itself when exact, else an estimate known to
+// lie within bound of the true arc tangent (see planted_leg_angle.h).
 struct AngleCache {
   bool valid = false;
+  bool exact = false;
   double dy = 0.0;
   double dx = 0.0;
   double angle = 0.0;
+  double bound = 0.0;
 };
 
 // Everything the odor sums depend on: the integer probe points, the patches
@@ -75,7 +82,5 @@ struct BodyCache {
 HeadingPose poseOfHeading(float heading);
 // poseOfHeading(heading).
 const HeadingPose& cachedPose(HeadingCache& cache, float heading);
-// std::atan2(dy, dx).
-double cachedAtan2(AngleCache& cache, double dy, double dx);
 
 }  // namespace bug

@@ -7,6 +7,7 @@
 #include "simulator/body/body_cache.h"
 #include "simulator/body/body_point.h"
 #include "simulator/body/geometry.h"
+#include "simulator/body/planted_leg_angle.h"
 #include "simulator/network/truncate.h"
 
 namespace bug {
@@ -199,9 +200,8 @@ void moveLegs(Simulation& sim, const HeadingPose& pose) {
     const bool left = i <= 2;
     const Point hip = hipOf(bug, pose, i);
     if (body.prevFootDown[i] != 0 && bug.footDown[i] != 0) {
-      double a = cachedAtan2(sim.bodyCache.legAngle[i], bug.footY[i] - hip.y, bug.footX[i] - hip.x);
-      if (a < 0) a += kTwoPi;
-      float angle = static_cast<float>(a - bug.heading);
+      const float angle = plantedLegAngle(sim.bodyCache.legAngle[i], bug.footY[i] - hip.y,
+                                          bug.footX[i] - hip.x, bug.heading);
       body.legAngle[i] = left ? reduceLeftLeg(angle) : reduceRightLeg(angle);
       continue;
     }
