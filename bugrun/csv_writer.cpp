@@ -73,7 +73,7 @@ void writeCsvRow(std::FILE* out, const bug::Simulation& sim, int64_t tick) {
   const Network& net = sim.network;
   for (int i = 0; i < namedCount(net); ++i) {
     if (net.neurons[i].name[0] == '\0') continue;
-    const bug::NeuronState& s = net.states[i];
+    const bug::NeuronState s = bug::neuronState(net, i);
     putReal(line, s.V);
     putReal(line, s.F);
     putReal(line, s.I);

@@ -113,14 +113,14 @@ void resetNeuronStates(Simulation& sim) {
   Network& net = sim.network;
   const int count = neuronCountInUse(net);
   for (int i = 0; i < count; ++i) {
-    NeuronState& s = net.states[i];
+    NeuronStates& s = net.states;
     // A threshold that is no number (only a damaged file holds one) starts
     // the membrane at rest instead.
     const float Vt = net.neurons[i].Vt;
-    s.V = std::isfinite(Vt) ? Vt : 0.0;
-    s.F = 0.0;
-    s.Vprev = s.V;
-    s.I = 0.0;
+    s.V[i] = std::isfinite(Vt) ? Vt : 0.0;
+    s.F[i] = 0.0;
+    s.Vprev[i] = s.V[i];
+    s.I[i] = 0.0;
   }
 }
 

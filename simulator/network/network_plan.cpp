@@ -1,5 +1,7 @@
 #include "simulator/network/network_plan.h"
 
+#include <algorithm>
+
 #include "simulator/network/sensory_motor.h"
 
 namespace bug {
@@ -13,8 +15,93 @@ bool isSlot(int16_t slot) {
   return static_cast<uint16_t>(slot) < kMaxNeurons;
 }
 
-void add(SlotList& list, int16_t slot) {
-  list.slots[list.count++] = slot;
+void clear(CompoundInputs& inputs) {
+  inputs.sender.clear();
+  inputs.compound.clear();
+  inputs.current.clear();
+  inputs.compoundCurrent.clear();
+  inputs.state.clear();
+}
+
+// One input as its list gives it: a DIRECT input reads source slot `source`
+// with factor `current`; a compound input is entry `index` of its kind.
+struct ListedInput {
+  int32_t source;
+  double current;
+  CompoundInputs* kind;  // null for DIRECT
+  int32_t index;
+};
+
+// Walks a neuron's list. A list holds at most every record of the pool; a
+// damaged list that runs back on itself ends there. An input whose sender is
+// no slot carries no current and is left out.
+void listInputs(const Network& net, const Neuron& n, NetworkPlan& plan,
+                std::vector<ListedInput>& inputs) {
+  auto readsSlot = [&](int16_t slot) {
+    if (slot >= plan.sourceSlots) plan.sourceSlots = slot + 1;
+  };
+  int16_t link = n.connections;
+  for (int walked = 0; static_cast<uint16_t>(link) < kMaxConnections && walked < kMaxConnections;
+       ++walked) {
+    const Connection& c = net.connectionPool[link];
+    link = c.next;
+    if (!isSlot(c.senderIndex)) continue;
+    readsSlot(c.senderIndex);
+    if (c.type <= kDirect) {
+      inputs.push_back({c.senderIndex, c.current, nullptr, 0});
+      continue;
+    }
+    const bool hasCompound = isSlot(c.compoundIndex);
+    if (hasCompound) readsSlot(c.compoundIndex);
+    CompoundInputs& kind = c.type == kGated ? plan.gated : plan.modulated;
+    inputs.push_back({0, 1.0, &kind, static_cast<int32_t>(kind.sender.size())});
+    kind.sender.push_back(c.senderIndex);
+    kind.compound.push_back(hasCompound ? c.compoundIndex : NetworkPlan::kZeroSource);
+    kind.current.push_back(c.current);
+    kind.compoundCurrent.push_back(hasCompound ? c.compoundCurrent : 0.0);
+    if (c.type == kGated) kind.state.push_back(c.state);
+  }
+}
+
+void takeConstants(const Neuron& n, int slot, NetworkPlan& plan) {
+  plan.Gmem[slot] = n.Gmem;
+  plan.Cmem[slot] = n.Cmem;
+  plan.Vt[slot] = n.Vt;
+  plan.Gain[slot] = n.Gain;
+  plan.rateOffset[slot] = double(n.Fmin) - double(n.Gain) * n.Vt;
+  plan.saturation[slot] = (1 - plan.rateOffset[slot]) / n.Gain;
+}
+
+void addToRuns(NetworkPlan& plan, int16_t slot) {
+  if (plan.runCount > 0 && plan.runEnd[plan.runCount - 1] == slot) {
+    ++plan.runEnd[plan.runCount - 1];
+    return;
+  }
+  plan.runBegin[plan.runCount] = slot;
+  plan.runEnd[plan.runCount] = static_cast<int16_t>(slot + 1);
+  ++plan.runCount;
+}
+
+// Lays the inputs out step by step in input order (see NetworkPlan).
+void layOutSteps(NetworkPlan& plan, const std::vector<std::vector<ListedInput>>& lists) {
+  std::vector<int> byCount(plan.namedCount);
+  for (int k = 0; k < plan.namedCount; ++k) byCount[k] = k;
+  std::sort(byCount.begin(), byCount.end(), [&](int a, int b) {
+    return lists[a].size() != lists[b].size() ? lists[a].size() > lists[b].size() : a < b;
+  });
+  for (int p = 0; p < plan.namedCount; ++p) plan.inputOrder[p] = plan.named[byCount[p]];
+  plan.stepCount = plan.namedCount > 0 ? static_cast<int>(lists[byCount[0]].size()) : 0;
+  for (int t = 0; t < plan.stepCount; ++t) {
+    plan.stepBegin.push_back(static_cast<int32_t>(plan.inputSource.size()));
+    int width = 0;
+    while (width<plan.namedCount&& static_cast<int>(lists[byCount[width]].size())> t) {
+      const ListedInput& in = lists[byCount[width]][t];
+      plan.inputSource.push_back(in.kind == nullptr ? in.source : in.kind->firstSource + in.index);
+      plan.inputFactor.push_back(in.current);
+      ++width;
+    }
+    plan.stepWidth.push_back(width);
+  }
 }
 
 }  // namespace
@@ -24,69 +111,53 @@ void buildNetworkPlan(const Network& net, NetworkPlan& plan) {
   plan.intrinsicCount = net.intrinsicCount;
   plan.connectionCount = net.connectionCount;
   plan.namedCount = 0;
+  plan.runCount = 0;
   plan.intrinsicNeuronCount = 0;
-  for (SlotList& list : plan.sensory) list.count = 0;
-  for (SlotList& list : plan.motor) list.count = 0;
-  plan.inputEnd.clear();
+  for (SensoryList& list : plan.sensory) list.count = 0;
+  for (MotorList& list : plan.motor) list.count = 0;
+  clear(plan.gated);
+  clear(plan.modulated);
+  plan.stepBegin.clear();
+  plan.stepWidth.clear();
   plan.inputSource.clear();
   plan.inputFactor.clear();
-  plan.compounds.clear();
 
   const int count = clampedCount(net.neuronCount, kMaxNeurons);
+  plan.slotCount = count;
   plan.sourceSlots = count;
-  auto readsSlot = [&](int16_t slot) {
-    if (slot >= plan.sourceSlots) plan.sourceSlots = slot + 1;
-  };
+  std::vector<std::vector<ListedInput>> lists;
   for (int i = 0; i < count; ++i) {
     const Neuron& n = net.neurons[i];
     if (n.name[0] == '\0') continue;
     const int16_t slot = static_cast<int16_t>(i);
-    const int k = plan.namedCount++;
-    plan.named[k] = slot;
-    plan.coupling[i] = couplingOf(n.name);
-    plan.Gmem[k] = n.Gmem;
-    plan.Cmem[k] = n.Cmem;
-    plan.Vt[k] = n.Vt;
-    plan.Gain[k] = n.Gain;
-    plan.rateOffset[k] = double(n.Fmin) - double(n.Gain) * n.Vt;
-    plan.saturation[k] = (1 - plan.rateOffset[k]) / n.Gain;
-    // A list holds at most every record of the pool; a damaged list that runs
-    // back on itself ends there. An input whose sender is no slot carries no
-    // current and is left out.
-    int16_t link = n.connections;
-    for (int walked = 0; static_cast<uint16_t>(link) < kMaxConnections && walked < kMaxConnections;
-         ++walked) {
-      const Connection& c = net.connectionPool[link];
-      if (isSlot(c.senderIndex)) {
-        readsSlot(c.senderIndex);
-        if (c.type > kDirect) {
-          const bool hasCompound = isSlot(c.compoundIndex);
-          if (hasCompound) readsSlot(c.compoundIndex);
-          plan.inputSource.push_back(NetworkPlan::kCompoundSource +
-                                     static_cast<int32_t>(plan.compounds.size()));
-          plan.inputFactor.push_back(1.0);
-          plan.compounds.push_back(
-              {c.senderIndex, hasCompound ? c.compoundIndex : NetworkPlan::kZeroSource, c.current,
-               hasCompound ? c.compoundCurrent : 0.0, double(c.state), c.type == kGated});
-        } else {
-          plan.inputSource.push_back(c.senderIndex);
-          plan.inputFactor.push_back(c.current);
-        }
-      }
-      link = c.next;
-    }
-    plan.inputEnd.push_back(static_cast<int32_t>(plan.inputSource.size()));
+    plan.named[plan.namedCount++] = slot;
+    addToRuns(plan, slot);
+    const NeuronCoupling coupling = couplingOf(n.name);
+    takeConstants(n, i, plan);
+    listInputs(net, n, plan, lists.emplace_back());
     if (static_cast<uint16_t>(n.intrinsic) < kMaxIntrinsics) {
       plan.withIntrinsic[plan.intrinsicNeuronCount++] = slot;
     }
-    if (n.sensoryFunction > kSensoryNone && n.sensoryFunction < kSensoryCodes) {
-      const bool needsLeg =
-          n.sensoryFunction == kLegAngleForward || n.sensoryFunction == kLegAngleBackward;
-      if (!needsLeg || plan.coupling[i].leg != kNoLeg) add(plan.sensory[n.sensoryFunction], slot);
+    const int16_t function = n.sensoryFunction;
+    if (function > kSensoryNone && function < kSensoryCodes) {
+      const bool needsLeg = function == kLegAngleForward || function == kLegAngleBackward;
+      if (!needsLeg || coupling.leg != kNoLeg) {
+        SensoryList& list = plan.sensory[function];
+        list.inputs[list.count++] = {slot, coupling.leg, sensorySide(function, coupling.last),
+                                     n.sensoryParam1, n.sensoryParam2};
+      }
     }
-    const MotorKind kind = motorKindOf(n, plan.coupling[i]);
-    if (kind != MotorKind::none) add(plan.motor[static_cast<int>(kind)], slot);
+    const MotorKind kind = motorKindOf(n, coupling);
+    if (kind != MotorKind::none) {
+      MotorList& list = plan.motor[static_cast<int>(kind)];
+      list.outputs[list.count++] = {slot, coupling.leg, n.motorParam};
+    }
   }
+  plan.gated.firstSource = NetworkPlan::kCompoundSource;
+  plan.modulated.firstSource =
+      plan.gated.firstSource + static_cast<int32_t>(plan.gated.sender.size());
+  plan.source.assign(plan.modulated.firstSource + plan.modulated.sender.size(), 0.0);
+  layOutSteps(plan, lists);
   plan.built = true;
 }
 

@@ -1,11 +1,10 @@
 // The network for a run as the update walks it, taken by the linking step:
-// the named slots in order, every connection list flattened in list order
-// with its currents, each named neuron's membrane and rate constants, and the
-// neurons that have an intrinsic block, a sensory function or a motor output.
-// The update reads these plain arrays instead of the linked records; the
-// tables are not edited while a run goes on, and any edit takes effect at the
-// next link. Intrinsic blocks, sensory and motor parameters are read from the
-// tables on every tick.
+// the named slots, every connection list flattened with its currents, each
+// slot's membrane and rate constants, and the neurons that have an intrinsic
+// block, a sensory function or a motor output with their parameters. The
+// update reads these plain arrays instead of the linked records; the tables
+// are not edited while a run goes on, and any edit takes effect at the next
+// link. The intrinsic blocks are read from the tables on every tick.
 #pragma once
 
 #include <cstdint>
@@ -16,12 +15,46 @@
 
 namespace bug {
 
-struct SlotList {
-  int count = 0;
-  int16_t slots[kMaxNeurons]{};
+inline constexpr int kSensoryCodes = 7;  // codes 0..6; other codes give no current
+
+// A neuron's sensory function as the tick applies it, its parameters taken at
+// linking.
+struct SensoryInput {
+  int16_t slot = 0;
+  int8_t leg = kNoLeg;  // LEG ANGLE: the leg the name gives
+  int8_t side = 0;      // ANTENNA CONTACT: 0 left, 1 right; ODOR: 0, 1 the antennae, 2 the mouth
+  float param1 = 0.0f;
+  float param2 = 0.0f;
 };
 
-inline constexpr int kSensoryCodes = 7;  // codes 0..6; other codes give no current
+struct SensoryList {
+  int count = 0;
+  SensoryInput inputs[kMaxNeurons]{};
+};
+
+// A neuron's motor output, its parameter taken at linking.
+struct MotorOutput {
+  int16_t slot = 0;
+  int8_t leg = kNoLeg;
+  float param = 0.0f;
+};
+
+struct MotorList {
+  int count = 0;
+  MotorOutput outputs[kMaxNeurons]{};
+};
+
+// Connections whose current depends on a compound neuron, one kind of them
+// (GATED or MODULATED), one array per quantity. Entry q's current goes to
+// source[firstSource + q].
+struct CompoundInputs {
+  int32_t firstSource = 0;
+  std::vector<int32_t> sender;    // source of the sender's frequency
+  std::vector<int32_t> compound;  // source of the compound neuron's frequency, or the 0
+  std::vector<double> current;
+  std::vector<double> compoundCurrent;  // 0 without a compound neuron
+  std::vector<double> state;            // GATED only
+};
 
 struct NetworkPlan {
   bool built = false;
@@ -30,52 +63,54 @@ struct NetworkPlan {
   int16_t intrinsicCount = 0;
   int16_t connectionCount = 0;
 
+  int slotCount = 0;  // slots below neuronCount
   int namedCount = 0;
   int16_t named[kMaxNeurons]{};  // named slots in table order
+  // The named slots as runs of consecutive slots [runBegin, runEnd).
+  int runCount = 0;
+  int16_t runBegin[kMaxNeurons]{};
+  int16_t runEnd[kMaxNeurons]{};
 
-  // Per named neuron (in the order of named), its membrane and rate
-  // constants, widened to double: the rate is 0 below Vt, 1 from saturation
-  // on, Gain x V + rateOffset between.
-  double Gmem[kMaxNeurons]{};
-  double Cmem[kMaxNeurons]{};
-  double Vt[kMaxNeurons]{};
-  double Gain[kMaxNeurons]{};
-  double rateOffset[kMaxNeurons]{};  // Fmin - Gain x Vt
-  double saturation[kMaxNeurons]{};  // (1 - rateOffset) / Gain
+  // Per slot, the membrane and rate constants widened to double: the rate is
+  // 0 below Vt, 1 from saturation on, Gain x V + rateOffset between.
+  alignas(64) double Gmem[kMaxNeurons]{};
+  alignas(64) double Cmem[kMaxNeurons]{};
+  alignas(64) double Vt[kMaxNeurons]{};
+  alignas(64) double Gain[kMaxNeurons]{};
+  alignas(64) double rateOffset[kMaxNeurons]{};  // Fmin - Gain x Vt
+  alignas(64) double saturation[kMaxNeurons]{};  // (1 - rateOffset) / Gain
 
   // Every tick's input values: the previous frequencies per slot, a 0, then
   // the current of every GATED and MODULATED input.
   static constexpr int kZeroSource = kMaxNeurons;
   static constexpr int kCompoundSource = kMaxNeurons + 1;
-  double source[kCompoundSource + kMaxConnections]{};
-
-  // The inputs (incoming connections) of the named neurons, neuron after
-  // neuron, each list in list order: input j adds source[inputSource[j]] x
-  // inputFactor[j], the sender's frequency times the connection's current for
-  // a DIRECT input, the compound input's current times 1 for the others.
+  std::vector<double> source;
   // Slots whose frequency is taken into source: those below neuronCount and
   // any beyond that a connection names.
   int sourceSlots = 0;
-  std::vector<int32_t> inputEnd;  // per named neuron, the end of its inputs
+  CompoundInputs gated;
+  CompoundInputs modulated;
+
+  // The synaptic sums, each neuron's inputs (incoming connections) in list
+  // order. The named neurons are summed in input order, most inputs first, so
+  // that the t-th inputs of all neurons that have one form one run: step t
+  // adds source[inputSource[j]] x inputFactor[j], j = stepBegin[t] + p, to
+  // the sum of position p for every p below stepWidth[t]. A DIRECT input
+  // takes the sender's frequency times the connection's current, a compound
+  // input its worked-out current times 1.
+  int16_t inputOrder[kMaxNeurons]{};  // the slot at each position
+  int stepCount = 0;
+  std::vector<int32_t> stepBegin;
+  std::vector<int32_t> stepWidth;
   std::vector<int32_t> inputSource;
   std::vector<double> inputFactor;
-  // GATED and MODULATED inputs, whose current is worked out before the sums.
-  struct Compound {
-    int32_t sender;    // source of the sender's frequency
-    int32_t compound;  // source of the compound neuron's frequency, or the 0
-    double current;
-    double compoundCurrent;  // 0 without a compound neuron
-    double state;
-    bool gated;
-  };
-  std::vector<Compound> compounds;
-  double inputSum[kMaxNeurons]{};  // per slot, this tick's total current
+  alignas(64) double positionSum[kMaxNeurons]{};  // per position, the synaptic sum
+  alignas(64) double inputSum[kMaxNeurons]{};     // per slot, this tick's total current
 
   int intrinsicNeuronCount = 0;
-  int16_t withIntrinsic[kMaxNeurons]{};    // slots with an intrinsic block
-  SlotList sensory[kSensoryCodes];         // per sensory function code, slots in order
-  SlotList motor[kMotorKinds];             // per body input kind, slots in order
-  NeuronCoupling coupling[kMaxNeurons]{};  // per slot, from its name
+  int16_t withIntrinsic[kMaxNeurons]{};  // slots with an intrinsic block
+  SensoryList sensory[kSensoryCodes];    // per sensory function code, in slot order
+  MotorList motor[kMotorKinds];          // per body input kind, in slot order
 };
 
 // Takes the plan from the tables (allocates; never called within a tick once

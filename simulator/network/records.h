@@ -81,6 +81,7 @@ struct Connection {
   int16_t next;  // kNoLink = last
 };
 
+// One slot's run-time state as a value.
 struct NeuronState {
   double V;
   double Vprev;
@@ -89,16 +90,40 @@ struct NeuronState {
   double I;
 };
 
+// The run-time state of every slot, one array per quantity, so that the
+// update walks each quantity as a vector.
+struct NeuronStates {
+  alignas(64) double V[kMaxNeurons];      // V
+  alignas(64) double Vprev[kMaxNeurons];  // V, of the previous tick
+  alignas(64) double F[kMaxNeurons];      // fraction of the maximum frequency
+  alignas(64) double Fprev[kMaxNeurons];  // of the previous tick
+  alignas(64) double I[kMaxNeurons];      // A, the total input current
+};
+
 // The network tables. Records are only ever appended; a neuron slot with an
 // empty name is unused.
 struct Network {
   std::array<Neuron, kMaxNeurons> neurons{};
-  std::array<NeuronState, kMaxNeurons> states{};
+  NeuronStates states{};
   std::array<IntrinsicCurrent, kMaxIntrinsics> intrinsics{};
   std::array<Connection, kMaxConnections> connectionPool{};
   int16_t neuronCount = 0;
   int16_t intrinsicCount = 0;
   int16_t connectionCount = 0;
 };
+
+inline NeuronState neuronState(const Network& net, int slot) {
+  const NeuronStates& s = net.states;
+  return {s.V[slot], s.Vprev[slot], s.F[slot], s.Fprev[slot], s.I[slot]};
+}
+
+inline void setNeuronState(Network& net, int slot, const NeuronState& state) {
+  NeuronStates& s = net.states;
+  s.V[slot] = state.V;
+  s.Vprev[slot] = state.Vprev;
+  s.F[slot] = state.F;
+  s.Fprev[slot] = state.Fprev;
+  s.I[slot] = state.I;
+}
 
 }  // namespace bug

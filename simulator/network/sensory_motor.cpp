@@ -36,14 +36,8 @@ float legBackwardCurrent(const BodyValues& body, int leg, float p1) {
   return (isLeftLeg(leg) ? angle <= limit : angle >= limit) ? p1 : 0.0f;
 }
 
-int antennaSide(char last) {
-  return last == 'L' ? 0 : 1;
-}
-
-float odorCurrent(const BodyValues& body, char last, float p1, float p2) {
-  const float odor = last == 'L'   ? body.antennaOdor[0]
-                     : last == 'R' ? body.antennaOdor[1]
-                                   : body.mouthOdor;
+float odorCurrent(const BodyValues& body, int side, float p1, float p2) {
+  const float odor = side < 2 ? body.antennaOdor[side] : body.mouthOdor;
   return narrowToFloat(double(odor) * p1 - double(p2));
 }
 
@@ -66,6 +60,12 @@ int16_t stateFrom(float T, double F) {
 }
 
 }  // namespace
+
+int8_t sensorySide(int16_t function, char last) {
+  if (function == kAntennaContact) return last == 'L' ? 0 : 1;
+  if (function == kOdorStrength) return last == 'L' ? 0 : (last == 'R' ? 1 : 2);
+  return 0;
+}
 
 MotorKind motorKindOf(const Neuron& neuron, NeuronCoupling coupling) {
   const int16_t type = neuron.motorType;
@@ -92,9 +92,9 @@ float sensoryCurrent(Simulation& sim, const Neuron& neuron, NeuronCoupling coupl
     case kLegAngleBackward:
       return coupling.leg == kNoLeg ? 0.0f : legBackwardCurrent(body, coupling.leg, p1);
     case kAntennaContact:
-      return antennaContactCurrent(body, antennaSide(coupling.last), p1);
+      return antennaContactCurrent(body, sensorySide(kAntennaContact, coupling.last), p1);
     case kOdorStrength:
-      return odorCurrent(body, coupling.last, p1, neuron.sensoryParam2);
+      return odorCurrent(body, sensorySide(kOdorStrength, coupling.last), p1, neuron.sensoryParam2);
     case kEnergyCapacity:
       return energyCurrent(sim.world.energy, p1);
     case kMouthContact:
@@ -129,41 +129,34 @@ void applyMotorOutput(Simulation& sim, const Neuron& neuron, NeuronCoupling coup
 }
 
 void addSensoryCurrents(Simulation& sim, const NetworkPlan& plan, double* sum) {
-  const Network& net = sim.network;
   BodyValues& body = sim.body;
   auto each = [&](int16_t code, auto current) {
-    const SlotList& list = plan.sensory[code];
+    const SensoryList& list = plan.sensory[code];
     for (int k = 0; k < list.count; ++k) {
-      const int16_t i = list.slots[k];
-      sum[i] += current(net.neurons[i], plan.coupling[i]);
+      const SensoryInput& in = list.inputs[k];
+      sum[in.slot] += current(in);
     }
   };
-  each(kLegAngleForward, [&](const Neuron& n, NeuronCoupling c) {
-    return legForwardCurrent(body, c.leg, n.sensoryParam1);
-  });
-  each(kLegAngleBackward, [&](const Neuron& n, NeuronCoupling c) {
-    return legBackwardCurrent(body, c.leg, n.sensoryParam1);
-  });
-  each(kAntennaContact, [&](const Neuron& n, NeuronCoupling c) {
-    return antennaContactCurrent(body, antennaSide(c.last), n.sensoryParam1);
-  });
-  each(kOdorStrength, [&](const Neuron& n, NeuronCoupling c) {
-    return odorCurrent(body, c.last, n.sensoryParam1, n.sensoryParam2);
-  });
-  each(kEnergyCapacity, [&](const Neuron& n, NeuronCoupling) {
-    return energyCurrent(sim.world.energy, n.sensoryParam1);
-  });
-  each(kMouthContact,
-       [&](const Neuron& n, NeuronCoupling) { return mouthContactCurrent(body, n.sensoryParam1); });
+  each(kLegAngleForward,
+       [&](const SensoryInput& in) { return legForwardCurrent(body, in.leg, in.param1); });
+  each(kLegAngleBackward,
+       [&](const SensoryInput& in) { return legBackwardCurrent(body, in.leg, in.param1); });
+  each(kAntennaContact,
+       [&](const SensoryInput& in) { return antennaContactCurrent(body, in.side, in.param1); });
+  each(kOdorStrength,
+       [&](const SensoryInput& in) { return odorCurrent(body, in.side, in.param1, in.param2); });
+  each(kEnergyCapacity,
+       [&](const SensoryInput& in) { return energyCurrent(sim.world.energy, in.param1); });
+  each(kMouthContact, [&](const SensoryInput& in) { return mouthContactCurrent(body, in.param1); });
 }
 
 void applyMotorOutputs(Simulation& sim, const NetworkPlan& plan) {
-  const Network& net = sim.network;
+  const double* F = sim.network.states.F;
   auto each = [&](MotorKind kind, auto apply) {
-    const SlotList& list = plan.motor[static_cast<int>(kind)];
+    const MotorList& list = plan.motor[static_cast<int>(kind)];
     for (int k = 0; k < list.count; ++k) {
-      const int16_t i = list.slots[k];
-      apply(plan.coupling[i].leg, net.neurons[i].motorParam, net.states[i].F);
+      const MotorOutput& out = list.outputs[k];
+      apply(out.leg, out.param, F[out.slot]);
     }
   };
   BodyValues& body = sim.body;

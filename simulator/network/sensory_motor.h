@@ -16,6 +16,11 @@ namespace bug {
 // Foot drives the mouth. A leg output whose name gives no leg drives nothing.
 MotorKind motorKindOf(const Neuron& neuron, NeuronCoupling coupling);
 
+// The side a sensory function reads from the name's last character: for
+// ANTENNA CONTACT the antenna, 0 for 'L' and 1 otherwise; for ODOR STRENGTH
+// 0 and 1 for the antennae of 'L' and 'R', 2 for the mouth otherwise.
+int8_t sensorySide(int16_t function, char last);
+
 // Amperes; reads the body values and, for ANTENNA CONTACT, counts down or
 // takes the side's contact hold.
 float sensoryCurrent(Simulation& sim, const Neuron& neuron, NeuronCoupling coupling);

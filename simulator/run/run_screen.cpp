@@ -200,7 +200,7 @@ void plotPoints(Screen& screen, const Simulation& sim, double plotTime, int8_t r
     const int top = kBandHeight * k;
     if (graphSlot.kind == kGraphVariable) {
       if (graphSlot.neuronIndex < 0 || graphSlot.neuronIndex >= kMaxNeurons) continue;
-      const int row = plotRow(graphSlot, sim.network.states[graphSlot.neuronIndex]);
+      const int row = plotRow(graphSlot, neuronState(sim.network, graphSlot.neuronIndex));
       rows[k] = static_cast<int8_t>(row);
       platform::putPixel(screen, x, top + row, 15);
     } else if (graphSlot.kind == kGraphGait) {
@@ -218,7 +218,7 @@ void drawNeuronList(Screen& screen, const Simulation& sim) {
   for (int i = 0; i < count; ++i) {
     const Neuron& neuron = sim.network.neurons[i];
     if (neuron.name[0] == 0) continue;
-    const double f = sim.network.states[i].F;
+    const double f = sim.network.states.F[i];
     const uint8_t colour = f == 0 ? 1 : f < 0.33 ? 3 : f < 0.66 ? 5 : 7;
     platform::setColour(screen, colour);
     platform::drawTextXY(screen, 483 + 52 * column, 8 * row + 1, nameText(neuron.name));

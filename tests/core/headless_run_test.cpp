@@ -35,14 +35,14 @@ TEST(HeadlessRun, CopiesTheBugEveryTwoDisplayIntervalsOfTheWrappingStepCount) {
 TEST(HeadlessRun, AFailedLinkStopsBeforeAnyReset) {
   Simulation sim;
   scenes::addNeuron(sim.network, "A");
-  sim.network.states[0].V = 0.5;
+  sim.network.states.V[0] = 0.5;
   sim.settings.graphSpecs[0].kind = kGraphVariable;
   std::snprintf(sim.settings.graphSpecs[0].neuronName, kNameSize, "B");
   sim.world.bug.footDown[0] = 0;
   LinkError error;
   EXPECT_FALSE(startHeadlessRun(sim, error));
   EXPECT_EQ(error.message, "Graph neuron B for graph 1 not found");
-  EXPECT_EQ(sim.network.states[0].V, 0.5);
+  EXPECT_EQ(sim.network.states.V[0], 0.5);
   EXPECT_EQ(sim.world.bug.footDown[0], 0);
 }
 

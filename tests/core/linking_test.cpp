@@ -124,9 +124,9 @@ TEST(Linking, ALoopingListEndsAndLinks) {
   LinkError error;
   EXPECT_TRUE(linkNetwork(sim, error));
   // The update reads such a list for as many records as the pool holds.
-  sim.network.states[r].F = 1.0;
+  sim.network.states.F[r] = 1.0;
   updateNetwork(sim);
-  EXPECT_NEAR(sim.network.states[r].I, kMaxConnections * 1e-9, 1e-12);
+  EXPECT_NEAR(sim.network.states.I[r], kMaxConnections * 1e-9, 1e-12);
 }
 
 TEST(Linking, NeuronsAddedAfterTheLinkTakePartInTheNextTick) {
@@ -137,7 +137,7 @@ TEST(Linking, NeuronsAddedAfterTheLinkTakePartInTheNextTick) {
   int16_t b = addNeuron(sim.network, "B1", 1e-6f, 0.0f, 0.0f, 1.0f, 1.0f);
   sim.network.neurons[b].motorType = kMotorForce;
   sim.network.neurons[b].motorParam = 2.0f;
-  sim.network.states[b].V = 1.0;
+  sim.network.states.V[b] = 1.0;
   updateNetwork(sim);
   EXPECT_EQ(sim.body.forwardForce[0], 2.0);
 }
@@ -160,8 +160,8 @@ TEST(Resets, StatesStartAtThresholdAndEveryBlockIsReset) {
     b->timer = 3.0f;
     b->phaseDuration = 9.0f;
   }
-  net.states[a] = {1, 2, 3, 4, 5};
-  net.states[gone] = {1, 2, 3, 4, 5};
+  setNeuronState(net, a, {1, 2, 3, 4, 5});
+  setNeuronState(net, gone, {1, 2, 3, 4, 5});
 
   Simulation twin = sim;
   resetIntrinsicCurrents(sim);
@@ -181,7 +181,7 @@ TEST(Resets, StatesStartAtThresholdAndEveryBlockIsReset) {
   const NeuronState expectedA{double(0.02f), double(0.02f), 0, 4, 0};
   const NeuronState expectedGone{double(-0.01f), double(-0.01f), 0, 4, 0};
   for (auto [slot, expected] : {std::pair{a, expectedA}, std::pair{gone, expectedGone}}) {
-    const NeuronState& s = net.states[slot];
+    const NeuronState s = neuronState(net, slot);
     EXPECT_EQ(s.V, expected.V);
     EXPECT_EQ(s.Vprev, expected.Vprev);
     EXPECT_EQ(s.F, 0.0);

@@ -17,9 +17,9 @@ using scenes::addNeuron;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-void setVoltage(NeuronState& s, double V, double Vprev) {
-  s.V = V;
-  s.Vprev = Vprev;
+void setVoltage(Network& net, int slot, double V, double Vprev) {
+  net.states.V[slot] = V;
+  net.states.Vprev[slot] = Vprev;
 }
 
 TEST(Membrane, OneEulerStepAndDecayTowardsRest) {
@@ -27,16 +27,16 @@ TEST(Membrane, OneEulerStepAndDecayTowardsRest) {
   int16_t driven = addNeuron(sim.network, "A", 1e-6f, 1e-8f);
   int16_t idle = addNeuron(sim.network, "B", 1e-6f, 1e-8f, 0.01f);
   resetNeuronStates(sim);
-  sim.network.states[driven].V = 0.0;
+  sim.network.states.V[driven] = 0.0;
   sim.settings.iextNeuron = driven;
   sim.settings.Iext = 1.0f;  // nA
   updateNetwork(sim);
-  const NeuronState& a = sim.network.states[driven];
+  const NeuronState a = neuronState(sim.network, driven);
   EXPECT_DOUBLE_EQ(a.I, 1e-9);
   EXPECT_NEAR(a.V, 5e-4, 1e-10);
   EXPECT_EQ(a.Vprev, 0.0);
   // The idle neuron starts at Vt and leaks towards 0; below Vt it is silent.
-  const NeuronState& b = sim.network.states[idle];
+  const NeuronState b = neuronState(sim.network, idle);
   double expected = double(0.01f) * (1 - double(timeStep) * double(1e-6f) / double(1e-8f));
   EXPECT_DOUBLE_EQ(b.V, expected);
   EXPECT_EQ(b.F, 0.0);
@@ -47,9 +47,9 @@ TEST(Membrane, TinyVoltagesFlushToZero) {
   for (const auto& c : cases) {
     Simulation sim;
     int16_t n = addNeuron(sim.network, "A", 0.0f, 1e-8f);
-    setVoltage(sim.network.states[n], c[0], c[0]);
+    setVoltage(sim.network, n, c[0], c[0]);
     updateNetwork(sim);
-    EXPECT_EQ(sim.network.states[n].V, c[1]) << c[0];
+    EXPECT_EQ(sim.network.states.V[n], c[1]) << c[0];
   }
 }
 
@@ -95,10 +95,10 @@ TEST(Synapses, DirectGatedAndModulatedConnections) {
     addConnection(net, receiver, "S", 2e-9f, c.type, "C", c.compoundCurrent, c.state);
     LinkError error;
     ASSERT_TRUE(linkNetwork(sim, error));
-    net.states[sender].F = 0.5;
-    net.states[compound].F = c.compoundF;
+    net.states.F[sender] = 0.5;
+    net.states.F[compound] = c.compoundF;
     updateNetwork(sim);
-    EXPECT_NEAR(net.states[receiver].I, c.expected, 1e-15);
+    EXPECT_NEAR(net.states.I[receiver], c.expected, 1e-15);
   }
 }
 
@@ -112,13 +112,13 @@ TEST(Synapses, ConnectionsReadThePreviousTicksFrequencies) {
   addConnection(net, b, "A", 1e-9f);
   LinkError error;
   ASSERT_TRUE(linkNetwork(sim, error));
-  net.states[a].F = 0.5;
-  net.states[b].F = 0.25;
+  net.states.F[a] = 0.5;
+  net.states.F[b] = 0.25;
   updateNetwork(sim);
-  EXPECT_NEAR(net.states[a].I, 0.75e-9, 1e-16);
+  EXPECT_NEAR(net.states.I[a], 0.75e-9, 1e-16);
   // B comes after A but still sees A's frequency of the previous tick.
-  EXPECT_NEAR(net.states[b].I, 0.5e-9, 1e-16);
-  EXPECT_NE(net.states[a].F, 0.5);
+  EXPECT_NEAR(net.states.I[b], 0.5e-9, 1e-16);
+  EXPECT_NE(net.states.F[a], 0.5);
 }
 
 TEST(Network, UnnamedSlotsKeepTheirStateButCopyTheirFrequency) {
@@ -127,9 +127,9 @@ TEST(Network, UnnamedSlotsKeepTheirStateButCopyTheirFrequency) {
   addNeuron(net, "A");
   int16_t gone = addNeuron(net, "B");
   net.neurons[gone].name[0] = '\0';
-  net.states[gone] = {0.3, 0.2, 0.7, 0.0, 1e-9};
+  setNeuronState(net, gone, {0.3, 0.2, 0.7, 0.0, 1e-9});
   updateNetwork(sim);
-  const NeuronState& s = net.states[gone];
+  const NeuronState s = neuronState(net, gone);
   EXPECT_EQ(s.V, 0.3);
   EXPECT_EQ(s.Vprev, 0.2);
   EXPECT_EQ(s.F, 0.7);
@@ -142,7 +142,7 @@ struct NonRandomFixture : ::testing::Test {
   Simulation sim;
   int16_t n = addNeuron(sim.network, "A", 1.0f, 1.0f, 1.0f);
   IntrinsicCurrent& b = addIntrinsic(sim.network, n, 0);
-  NeuronState& s = sim.network.states[n];
+  NeuronStates& states = sim.network.states;
 
   void SetUp() override {
     b.lowParam1 = 0.005f;
@@ -152,16 +152,16 @@ struct NonRandomFixture : ::testing::Test {
     b.HIC = 1e-9f;
     resetIntrinsicCurrents(sim);
     resetNeuronStates(sim);
-    setVoltage(s, 0.0, 0.0);
+    setVoltage(sim.network, n, 0.0, 0.0);
   }
 };
 
 TEST_F(NonRandomFixture, LowPhaseLengthFollowsTheSteadyStateVoltage) {
-  s.I = 0.02;
+  states.I[n] = 0.02;
   updateNetwork(sim);
   EXPECT_FLOAT_EQ(b.phaseDuration, 0.3f);
   EXPECT_EQ(b.inHigh, 0);
-  s.I = double(0.005f);
+  states.I[n] = double(0.005f);
   updateNetwork(sim);
   EXPECT_EQ(b.phaseDuration, kInf);
 }
@@ -170,30 +170,30 @@ TEST_F(NonRandomFixture, LowPhaseWithoutEndLastsUntilAThresholdCrossing) {
   b.lowParam1 = 10.0f;
   for (int t = 0; t < 500; ++t) updateNetwork(sim);
   EXPECT_EQ(b.inHigh, 0);
-  setVoltage(s, 1.0, 0.5);
+  setVoltage(sim.network, n, 1.0, 0.5);
   b.highParam1 = 0.1f;
   updateNetwork(sim);
   EXPECT_EQ(b.inHigh, 1);
   EXPECT_EQ(b.timer, 0.0f);
-  EXPECT_NEAR(s.I, 1e-9, 1e-16);
+  EXPECT_NEAR(states.I[n], 1e-9, 1e-16);
 }
 
 TEST_F(NonRandomFixture, ZeroLengthHighPhaseCarriesItsCurrentForOneTick) {
   b.lowParam1 = 10.0f;
   b.highParam1 = 0.0f;
-  setVoltage(s, 1.0, 0.5);  // crossed upwards during the previous tick
+  setVoltage(sim.network, n, 1.0, 0.5);  // crossed upwards during the previous tick
   updateNetwork(sim);
   EXPECT_EQ(b.inHigh, 1);
-  EXPECT_NEAR(s.I, 1e-9, 1e-16);
+  EXPECT_NEAR(states.I[n], 1e-9, 1e-16);
   updateNetwork(sim);
   EXPECT_EQ(b.inHigh, 0);
-  EXPECT_EQ(s.I, 0.0);
+  EXPECT_EQ(states.I[n], 0.0);
 }
 
 TEST_F(NonRandomFixture, PhaseOfLengthDLastsUntilTheTimerReachesIt) {
   b.lowParam1 = 10.0f;
   b.highParam1 = 0.02f;
-  setVoltage(s, 1.0, 0.5);
+  setVoltage(sim.network, n, 1.0, 0.5);
   int highTicks = 0;
   for (int t = 0; t < 20; ++t) {
     updateNetwork(sim);
@@ -289,7 +289,7 @@ TEST(Network, DegenerateParametersKeepEveryStateFinite) {
     resetNeuronStates(sim);
     for (int t = 0; t < 3000; ++t) {
       updateNetwork(sim);
-      const NeuronState& s = sim.network.states[n];
+      const NeuronState s = neuronState(sim.network, n);
       ASSERT_TRUE(std::isfinite(s.V) && std::isfinite(s.I) && std::isfinite(s.F)) << t;
       ASSERT_LE(std::fabs(s.V), kVoltageLimit);
       ASSERT_TRUE(std::isfinite(sim.body.backwardForce[0]));
@@ -309,8 +309,8 @@ TEST(Network, DefinedBehaviourOfDegenerateParameters) {
     sim.settings.Iext = 3.0f;
     resetNeuronStates(sim);
     updateNetwork(sim);
-    EXPECT_EQ(sim.network.states[n].V, double(0.01f));
-    EXPECT_DOUBLE_EQ(sim.network.states[n].I, 3e-9);
+    EXPECT_EQ(sim.network.states.V[n], double(0.01f));
+    EXPECT_DOUBLE_EQ(sim.network.states.I[n], 3e-9);
   }
   {
     SCOPED_TRACE("without gain the rate stays at Fmin above threshold");
@@ -327,16 +327,16 @@ TEST(Network, DefinedBehaviourOfDegenerateParameters) {
     int16_t n = addNeuron(sim.network, "A", 1.0f, 1e-9f, 0.01f);
     resetNeuronStates(sim);
     for (int t = 0; t < 100; ++t) updateNetwork(sim);
-    EXPECT_EQ(std::fabs(sim.network.states[n].V), kVoltageLimit);
+    EXPECT_EQ(std::fabs(sim.network.states.V[n]), kVoltageLimit);
   }
   {
     SCOPED_TRACE("a threshold that is no number starts the membrane at rest");
     Simulation sim;
     int16_t n = addNeuron(sim.network, "A", 1e-6f, 1e-8f, std::nanf(""));
     resetNeuronStates(sim);
-    EXPECT_EQ(sim.network.states[n].V, 0.0);
+    EXPECT_EQ(sim.network.states.V[n], 0.0);
     updateNetwork(sim);
-    EXPECT_TRUE(std::isfinite(sim.network.states[n].V) && std::isfinite(sim.network.states[n].F));
+    EXPECT_TRUE(std::isfinite(sim.network.states.V[n]) && std::isfinite(sim.network.states.F[n]));
   }
   {
     SCOPED_TRACE("a NON-RANDOM low phase without conductance has no end of its own");
@@ -344,7 +344,7 @@ TEST(Network, DefinedBehaviourOfDegenerateParameters) {
     int16_t n = addNeuron(sim.network, "A", 0.0f, 1e-8f, 1.0f);
     IntrinsicCurrent& b = addIntrinsic(sim.network, n, 0);
     b.lowParam2 = 0.5f;
-    sim.network.states[n].I = 1e-9;
+    sim.network.states.I[n] = 1e-9;
     updateNetwork(sim);
     EXPECT_EQ(b.phaseDuration, kInf);
     EXPECT_EQ(b.inHigh, 0);

@@ -97,7 +97,7 @@ TEST(Robustness, RandomExtremeNetworksStayFinite) {
       runHeadlessStep(*sim, stepCount);
       const Network& net = sim->network;
       for (int i = 0; i < net.neuronCount; ++i) {
-        const NeuronState& s = net.states[i];
+        const NeuronState s = neuronState(net, i);
         ASSERT_TRUE(finite(s.V) && finite(s.Vprev) && finite(s.F) && finite(s.Fprev) && finite(s.I))
             << "tick " << t << " slot " << i;
       }

@@ -97,7 +97,7 @@ struct FeedingFixture : SensesFixture {
     ASSERT_TRUE(startHeadlessRun(sim, error));
     stepCount = 0;
   }
-  void setMouth(bool on) { sim.network.states[mouth].V = on ? 1.0 : -1.0; }
+  void setMouth(bool on) { sim.network.states.V[mouth] = on ? 1.0 : -1.0; }
   void steps(int count) {
     for (int i = 0; i < count; ++i) ASSERT_EQ(runHeadlessStep(sim, stepCount), 0);
   }
@@ -273,7 +273,7 @@ TEST(RunStart, TheFirstTickSeesTheContactTheLastRunLeft) {
   ASSERT_TRUE(startHeadlessRun(sim, error));
   EXPECT_EQ(sim.body.contactHold[0], 0);
   ASSERT_EQ(runHeadlessStep(sim, stepCount), 0);
-  EXPECT_NEAR(sim.network.states[antenna].I, double(angle) * 1e-9, 1e-15);
+  EXPECT_NEAR(sim.network.states.I[antenna], double(angle) * 1e-9, 1e-15);
   EXPECT_EQ(sim.body.antennaContact[0], 0);
 }
 

@@ -39,7 +39,7 @@ struct MotorFixture : ::testing::Test {
     n.motorType = type;
     n.motorSubtype = subtype;
     n.motorParam = param;
-    sim.network.states[slot].V = F / 1e6;
+    sim.network.states.V[slot] = F / 1e6;
     return slot;
   }
 };
@@ -74,8 +74,8 @@ TEST_F(MotorFixture, FootAndMouthStatesNeedAFrequencyAboveTheThreshold) {
   updateNetwork(sim);
   EXPECT_EQ(sim.world.bug.footDown[2], 0);  // F equal to the threshold lifts the foot
   EXPECT_EQ(sim.world.bug.mouthState, 1);
-  sim.network.states[foot].V = 0.6 / 1e6;
-  sim.network.states[mouth].V = 0.0;
+  sim.network.states.V[foot] = 0.6 / 1e6;
+  sim.network.states.V[mouth] = 0.0;
   updateNetwork(sim);
   EXPECT_EQ(sim.world.bug.footDown[2], 1);
   EXPECT_EQ(sim.world.bug.mouthState, 0);

@@ -38,7 +38,7 @@ uint64_t stateHash(const Simulation& sim) {
   Hash h;
   const Network& net = sim.network;
   for (int i = 0; i < net.neuronCount; ++i) {
-    const NeuronState& s = net.states[i];
+    const NeuronState s = neuronState(net, i);
     h.add(s.V), h.add(s.Vprev), h.add(s.F), h.add(s.Fprev), h.add(s.I);
   }
   for (int k = 0; k < net.intrinsicCount; ++k) {

@@ -28,17 +28,17 @@ double boundedReference(double value, double limit) {
 void referenceUpdate(Simulation& sim) {
   Network& net = sim.network;
   const double inf = std::numeric_limits<double>::infinity();
-  for (int i = 0; i < net.neuronCount; ++i) net.states[i].Fprev = net.states[i].F;
+  for (int i = 0; i < net.neuronCount; ++i) net.states.Fprev[i] = net.states.F[i];
   for (int i = 0; i < net.neuronCount; ++i) {
     const Neuron& n = net.neurons[i];
     if (n.name[0] == '\0') continue;
-    NeuronState& s = net.states[i];
+    NeuronState s = neuronState(net, i);
     double sum = 0;
     for (int16_t l = n.connections; l != kNoLink; l = net.connectionPool[l].next) {
       const Connection& c = net.connectionPool[l];
-      double x = net.states[c.senderIndex].Fprev * c.current;
+      double x = net.states.Fprev[c.senderIndex] * c.current;
       if (c.type > 0) {
-        double y = net.states[c.compoundIndex].Fprev * c.compoundCurrent;
+        double y = net.states.Fprev[c.compoundIndex] * c.compoundCurrent;
         if (c.type == 1) {
           x = x * (c.state + y * 1e9f);
         } else if (y >= 0) {
@@ -78,6 +78,7 @@ void referenceUpdate(Simulation& sim) {
     s.V = boundedReference(s.V + double(timeStep) * dV, kVoltageLimit);
     if (std::fabs(s.V) < 1e-30) s.V = 0;
     s.F = firingFrequency(n, s.V);
+    setNeuronState(net, i, s);
     applyMotorOutput(sim, n, s.F);
   }
 }
@@ -92,8 +93,8 @@ void tick(Simulation& sim, void (*update)(Simulation&)) {
 
 void expectSame(const Simulation& a, const Simulation& b, int t) {
   for (int i = 0; i < a.network.neuronCount; ++i) {
-    const NeuronState& x = a.network.states[i];
-    const NeuronState& y = b.network.states[i];
+    const NeuronState x = neuronState(a.network, i);
+    const NeuronState y = neuronState(b.network, i);
     ASSERT_EQ(std::memcmp(&x, &y, sizeof x), 0)
         << "tick " << t << " slot " << i << ": V " << x.V << " / " << y.V << ", F " << x.F << " / "
         << y.F << ", I " << x.I << " / " << y.I << ", Fprev " << x.Fprev << " / " << y.Fprev;
@@ -148,6 +149,19 @@ void buildOddities(Simulation& sim) {
   sim.world.bug.heading = 1.3f;
 }
 
+// Three lists that share one chain of 300 GATED and MODULATED records (only a
+// damaged file holds such lists): 900 compound inputs, more than the pool.
+void buildSharedLists(Simulation& sim) {
+  buildOddities(sim);
+  Network& net = sim.network;
+  const int16_t head = scenes::addConnection(net, 0, "CL", 1e-9f, kGated, "DL", 2e-9f, 1);
+  for (int k = 1; k < 300; ++k) {
+    scenes::addConnection(net, 0, k % 2 ? "DL" : "CL", 1e-10f * k, k % 2 ? kModulated : kGated,
+                          "AL1", k % 3 ? -2e-9f : 1e-9f);
+  }
+  for (int16_t slot : {2, 3, 4}) net.neurons[slot].connections = head;
+}
+
 TEST(UpdateOrder, KindByKindGivesTheNeuronByNeuronResultBitForBit) {
   const struct {
     const char* what;
@@ -156,6 +170,7 @@ TEST(UpdateOrder, KindByKindGivesTheNeuronByNeuronResultBitForBit) {
       {"walker", [](Simulation& sim) { scenes::buildWalker(sim); }},
       {"full tables", [](Simulation& sim) { scenes::buildFullTables(sim); }},
       {"oddities", buildOddities},
+      {"lists sharing records", buildSharedLists},
   };
   for (const auto& scene : scenes) {
     SCOPED_TRACE(scene.what);

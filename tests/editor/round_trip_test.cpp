@@ -167,8 +167,8 @@ TEST_F(RoundTripTest, BuiltSavedReadBackAndRun) {
   for (int tick = 0; tick < 400; ++tick) {
     ASSERT_EQ(runHeadlessStep(*built, builtSteps), runHeadlessStep(*reread, rereadSteps));
     for (int i = 0; i < 3; ++i) {
-      const NeuronState& a = built->network.states[builtSlots[i]];
-      const NeuronState& b = reread->network.states[rereadSlots[i]];
+      const NeuronState a = neuronState(built->network, builtSlots[i]);
+      const NeuronState b = neuronState(reread->network, rereadSlots[i]);
       ASSERT_EQ(a.V, b.V) << "tick " << tick << " neuron " << i;
       ASSERT_EQ(a.F, b.F) << "tick " << tick << " neuron " << i;
       ASSERT_EQ(a.I, b.I) << "tick " << tick << " neuron " << i;

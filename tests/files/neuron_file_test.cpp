@@ -194,7 +194,7 @@ TEST(NeuronFile, UnnamedSlotsCloseUpAndUnreachedRecordsAreKept) {
 
   auto loaded = emptyNetwork();
   loaded->neurons[2] = namedNeuron("stale", kNoLink, kNoLink);
-  loaded->states[5].V = 0.25;
+  loaded->states.V[5] = 0.25;
   ASSERT_EQ(decodeNeuronFile(bytes, *loaded).status, ReadStatus::ok);
   EXPECT_EQ(loaded->neuronCount, 2);
   EXPECT_STREQ(loaded->neurons[1].name, "third");
@@ -208,7 +208,7 @@ TEST(NeuronFile, UnnamedSlotsCloseUpAndUnreachedRecordsAreKept) {
   EXPECT_STREQ(loaded->connectionPool[1].senderName, "first");
   // The slot beyond the new count and the run states are left as they were.
   EXPECT_STREQ(loaded->neurons[2].name, "stale");
-  EXPECT_EQ(loaded->states[5].V, 0.25);
+  EXPECT_EQ(loaded->states.V[5], 0.25);
 }
 
 // A network as a run leaves it: every field holds something, run-time fields

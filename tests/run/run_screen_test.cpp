@@ -110,10 +110,10 @@ TEST(NeuronList, ShowsAtMost120NamesColouredByFrequency) {
   auto sim = test::makeSimulation();
   for (int i = 0; i < 131; ++i) test::addNeuron(*sim, std::string("n").append(std::to_string(i)));
   sim->network.neurons[1].name[0] = 0;  // an unused slot is skipped
-  sim->network.states[0].F = 0.0;
-  sim->network.states[2].F = 0.2;
-  sim->network.states[3].F = 0.5;
-  sim->network.states[4].F = 0.66;
+  sim->network.states.F[0] = 0.0;
+  sim->network.states.F[2] = 0.2;
+  sim->network.states.F[3] = 0.5;
+  sim->network.states.F[4] = 0.66;
   auto screen = test::blankScreen();
   drawNeuronList(*screen, *sim);
   EXPECT_TRUE(showsText(*screen, 483, 1, "n0", 1));

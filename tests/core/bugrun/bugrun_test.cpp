@@ -107,7 +107,7 @@ TEST_F(BugrunFixture, RunsTheSameTrajectoryAsTheCoreAndWritesTheCsv) {
   EXPECT_EQ(std::stof(fields[1]), sim.world.bug.x);
   EXPECT_EQ(std::stoi(fields[11]), sim.world.bug.mouthX);
   EXPECT_EQ(std::stoi(fields[12]), sim.world.bug.mouthY);
-  EXPECT_EQ(std::stod(fields[13]), sim.network.states[0].V);
+  EXPECT_EQ(std::stod(fields[13]), sim.network.states.V[0]);
 }
 
 TEST_F(BugrunFixture, AWholeLifeWithoutFoodEndsInDeath) {
