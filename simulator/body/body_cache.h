@@ -2,8 +2,8 @@
 // were computed from: a tick whose arguments are bit for bit those of the
 // last computation takes the stored result instead of computing it again.
 // The computations are pure, so the stored result is the one they would give.
-// The planted legs' angles also serve as the starting point of the next
-// tick's estimate (see planted_leg_angle.h).
+// The legs' angles also serve as the starting points of the next tick's
+// estimates (see planted_leg_angle.h and lifted_foot.h).
 #pragma once
 
 #include <cstdint>
@@ -43,6 +43,18 @@ struct AngleCache {
   double bound = 0.0;
 };
 
+// A lifted leg's last angle with its cosine and sine: the library's own
+// results when exact, else estimates each known to lie within bound of the
+// true value (see lifted_foot.h).
+struct FootCache {
+  bool valid = false;
+  bool exact = false;
+  double angle = 0.0;
+  double c = 0.0;
+  double s = 0.0;
+  double bound = 0.0;
+};
+
 // Everything the odor sums depend on: the integer probe points, the patches
 // (all of them, so that the whole record compares bytewise) and the antenna
 // factor.
@@ -73,9 +85,10 @@ struct OdorCache {
 };
 
 struct BodyCache {
-  HeadingCache heading;    // the pose at the bug's last heading
-  AngleCache legAngle[6];  // per leg, the last angle of a planted foot
-  OdorCache odor;          // the last odor sums
+  HeadingCache heading;     // the pose at the bug's last heading
+  AngleCache legAngle[6];   // per leg, the last angle of a planted foot
+  FootCache liftedFoot[6];  // per leg, the last angle of a lifted foot
+  OdorCache odor;           // the last odor sums
 };
 
 // The pose at a heading, computed afresh.

@@ -7,6 +7,7 @@
 #include "simulator/body/body_cache.h"
 #include "simulator/body/body_point.h"
 #include "simulator/body/geometry.h"
+#include "simulator/body/lifted_foot.h"
 #include "simulator/body/planted_leg_angle.h"
 #include "simulator/network/truncate.h"
 
@@ -27,8 +28,7 @@ void placeProbePoints(BugState& bug, double x, double y, const HeadingPose& pose
   }
 }
 
-// The foot at the end of a lifted leg: the leg's own angle changes from tick
-// to tick, so its direction is taken afresh.
+// The foot at the end of a leg at run start.
 void placeFoot(BugState& bug, const BodyValues& body, int leg, Point hip) {
   const double angle = double(body.legAngle[leg]) + bug.heading;
   const double length = bodyGeometry.legLength[leg];
@@ -213,7 +213,10 @@ void moveLegs(Simulation& sim, const HeadingPose& pose) {
     // An angle that would overflow (only absurd forces swing that far) stays.
     if (std::fabs(swung) <= std::numeric_limits<float>::max()) angle = static_cast<float>(swung);
     body.legAngle[i] = angle;
-    placeFoot(bug, body, i, hip);
+    const FootPoint foot = liftedFoot(sim.bodyCache.liftedFoot[i], hip, bodyGeometry.legLength[i],
+                                      double(angle) + bug.heading);
+    bug.footX[i] = foot.x;
+    bug.footY[i] = foot.y;
   }
 }
 
