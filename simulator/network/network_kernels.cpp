@@ -95,17 +95,23 @@ void integrateRun(NeuronStates& states, const NetworkPlan& plan, int begin, int 
   double* __restrict Vprev = states.Vprev;
   double* __restrict F = states.F;
   double* __restrict I = states.I;
+  // Two passes, so that the divisions of many neurons are under way at once.
+  double moved[kMaxNeurons];
   BUG_INDEPENDENT
   for (int i = begin; i < end; ++i) {
     const double current = bounded(sum[i], kCurrentLimit);
     I[i] = current;
     const double old = V[i];
+    Vprev[i] = old;
     // A membrane without capacitance holds its voltage.
     const double rate = (current - old * Gmem[i]) / Cmem[i];
     const double dV = Cmem[i] != 0.0 ? rate : 0.0;
-    Vprev[i] = old;
-    const double moved = bounded(old + dt * dV, kVoltageLimit);
-    const double v = std::fabs(moved) < 1e-30 ? 0.0 : moved;
+    moved[i] = old + dt * dV;
+  }
+  BUG_INDEPENDENT
+  for (int i = begin; i < end; ++i) {
+    const double held = bounded(moved[i], kVoltageLimit);
+    const double v = std::fabs(held) < 1e-30 ? 0.0 : held;
     V[i] = v;
     const double linear = Gain[i] * v + rateOffset[i];
     const double rising = isFinite(linear) ? linear : 0.0;
