@@ -127,6 +127,13 @@ NearBlocks nearBlocks(const World& world, const ProbeBox& box, double nx, double
   return near;
 }
 
+// True when no probe point lies on or beyond a wall and no block is near:
+// then no test can push or touch.
+bool clearOfEverything(const ProbeBox& box, const NearBlocks& near) {
+  return near.count == 0 && box.left > 0 && box.right < kArenaRight && box.top > 0 &&
+         box.bottom < kArenaBottom;
+}
+
 // Tests one probe point against the walls and the near blocks; only the
 // antenna tips (side >= 0) touch. The rear tips' far block face lies one unit
 // further out.
@@ -270,13 +277,17 @@ Direction moveBody(Simulation& sim) {
   const HeadingPose& pose = cachedPose(sim.bodyCache.heading, heading);
 
   placeProbePoints(bug, nx, ny, pose);
-  const NearBlocks near = nearBlocks(world, probeBox(bug), nx, ny);
+  const ProbeBox box = probeBox(bug);
+  const NearBlocks near = nearBlocks(world, box, nx, ny);
   Collision c;
   body.antennaContact[0] = 0;
   body.antennaContact[1] = 0;
-  for (int k = 0; k < 2; ++k) {
-    testProbe(c, body, world, near, bug.antennaTipX[k], bug.antennaTipY[k], nx, ny, k, 0, heading);
-    testProbe(c, body, world, near, bug.rearTipX[k], bug.rearTipY[k], nx, ny, -1, 1, heading);
+  if (!clearOfEverything(box, near)) {
+    for (int k = 0; k < 2; ++k) {
+      testProbe(c, body, world, near, bug.antennaTipX[k], bug.antennaTipY[k], nx, ny, k, 0,
+                heading);
+      testProbe(c, body, world, near, bug.rearTipX[k], bug.rearTipY[k], nx, ny, -1, 1, heading);
+    }
   }
 
   if (c.touched) {

@@ -62,10 +62,12 @@ float footCoordinate(double base, double length, double v) {
 }
 
 // The float of base + length * v for every v the library call could give,
-// or none when they differ. The steps from v to the float are monotonic.
+// or none when they differ or base is not a number. The steps from v to the
+// float are monotonic.
 std::optional<float> decided(double base, double length, double estimate, double margin) {
-  const float low = footCoordinate(base, length, estimate - margin);
-  const float high = footCoordinate(base, length, estimate + margin);
+  if (std::isnan(base)) return {};
+  const float low = static_cast<float>(base + length * (estimate - margin));
+  const float high = static_cast<float>(base + length * (estimate + margin));
   if (std::bit_cast<uint32_t>(low) != std::bit_cast<uint32_t>(high)) return {};
   return low;
 }

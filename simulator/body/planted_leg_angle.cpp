@@ -85,12 +85,11 @@ float legAngleOfArcTangent(double a, float heading) {
 }
 
 float plantedLegAngle(AngleCache& cache, double dy, double dx, float heading) {
-  if (cache.valid && cache.exact && sameOffset(cache, dy, dx)) {
-    return legAngleOfArcTangent(cache.angle, heading);
-  }
   if (cache.valid) {
+    const bool same = sameOffset(cache, dy, dx);
+    if (same && cache.exact) return legAngleOfArcTangent(cache.angle, heading);
     const std::optional<Estimate> next =
-        sameOffset(cache, dy, dx) ? Estimate{cache.angle, cache.bound} : turned(cache, dy, dx);
+        same ? Estimate{cache.angle, cache.bound} : turned(cache, dy, dx);
     if (next && next->bound <= kLargestError) {
       if (const std::optional<float> angle = decided(*next, heading)) {
         cache = {true, false, dy, dx, next->angle, next->bound};

@@ -197,14 +197,21 @@ int blockPushY(const Block& b, int tx, int ty, double ny) {
   return 0;
 }
 
-TEST_F(BodyFixture, EveryPointOnOrBeyondABlockFaceIsPushedFromEverySide) {
+// The wall's push of a point at (or beyond) the line x = 0, x = 956, y = 0
+// or y = 902.
+int wallPush(int t, int far) {
+  return t <= 0 ? 1 : (t >= far ? -1 : 0);
+}
+
+TEST_F(BodyFixture, EveryPointOnOrBeyondAWallOrBlockFaceIsPushedFromEverySide) {
   // A bug standing still at many headings, placed so that one of its probe
-  // points lands on a row or column at a face or edge of one block (or
-  // anywhere near it): it is pushed back exactly when one of its four probe
-  // points meets a face, whichever point lies outermost.
+  // points lands on a row or column at a wall, at a face or edge of one block
+  // or one unit off it (or anywhere near the block): it is pushed back exactly
+  // when one of its four probe points meets a wall or face, whichever point
+  // lies outermost.
   const Block block{400, 400};
-  const int columns[] = {399, 400, 600, 601, 602, 0};
-  const int rows[] = {398, 400, 500, 502, 0};
+  const int columns[] = {0, 1, 955, 956, 399, 400, 600, 601, 602, -1};
+  const int rows[] = {0, 1, 901, 902, 398, 400, 500, 502, -1};
   uint32_t seed = 12345;
   auto next = [&seed](int count) {
     seed = seed * 1664525u + 1013904223u;
@@ -220,9 +227,9 @@ TEST_F(BodyFixture, EveryPointOnOrBeyondABlockFaceIsPushedFromEverySide) {
         point < 2
             ? offsetOf(d, bodyGeometry.antennaLength, bodyGeometry.antennaDirection[point])
             : offsetOf(d, bodyGeometry.rearTipDistance, bodyGeometry.rearTipDirection[point - 2]);
-    int tx = columns[next(6)], ty = rows[next(5)];
-    if (tx == 0) tx = 330 + next(340);
-    if (ty == 0) ty = 330 + next(240);
+    int tx = columns[next(10)], ty = rows[next(9)];
+    if (tx == -1) tx = 330 + next(340);
+    if (ty == -1) ty = 330 + next(240);
     const float x = static_cast<float>(tx + fraction() - offset.x);
     const float y = static_cast<float>(ty + fraction() - offset.y);
     sim.world.blockCount = 1;
@@ -234,6 +241,8 @@ TEST_F(BodyFixture, EveryPointOnOrBeyondABlockFaceIsPushedFromEverySide) {
       pushY += blockPushY(block, bug.antennaTipX[k], bug.antennaTipY[k], y);
       pushX += blockPushX(block, bug.rearTipX[k], bug.rearTipY[k], x, 1);
       pushY += blockPushY(block, bug.rearTipX[k], bug.rearTipY[k], y);
+      pushX += wallPush(bug.antennaTipX[k], kArenaRight) + wallPush(bug.rearTipX[k], kArenaRight);
+      pushY += wallPush(bug.antennaTipY[k], kArenaBottom) + wallPush(bug.rearTipY[k], kArenaBottom);
     }
     moveBody(sim);
     pushes += pushX != 0 || pushY != 0;
