@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -18,18 +19,66 @@ constexpr uint8_t kColourMask = 0x0F;
 constexpr double kCircleAspect = 0.729927;
 constexpr int kMaxCircleRadius = 30000;
 
+// Whether a pixel given relative to the viewport is drawn: within the frame,
+// and within the viewport when it clips.
+inline bool drawable(const Viewport& viewport, int64_t x, int64_t y) {
+  const int64_t ax = viewport.left + x;
+  const int64_t ay = viewport.top + y;
+  if (viewport.clip &&
+      (ax < viewport.left || ax > viewport.right || ay < viewport.top || ay > viewport.bottom)) {
+    return false;
+  }
+  return ax >= 0 && ax < kScreenWidth && ay >= 0 && ay < kScreenHeight;
+}
+
 // Sets a pixel given relative to the viewport, within the viewport when it
 // clips and always within the frame.
 inline void plot(Screen& screen, int64_t x, int64_t y, uint8_t colour) {
   const Viewport& viewport = screen.graphics.viewport;
-  int64_t ax = viewport.left + x;
-  int64_t ay = viewport.top + y;
-  if (viewport.clip &&
-      (ax < viewport.left || ax > viewport.right || ay < viewport.top || ay > viewport.bottom)) {
-    return;
+  if (drawable(viewport, x, y)) screen.pixels[viewport.top + y][viewport.left + x] = colour;
+}
+
+// The steps of line() below for a line whose every pixel is drawn (its end
+// points are, and its pixels lie between them): small numbers, no test per
+// pixel.
+void lineWithin(Screen& screen, int x1, int y1, int x2, int y2, uint8_t colour) {
+  int dx = x2 - x1;
+  int dy = y2 - y1;
+  const bool steep = std::abs(dy) > std::abs(dx);
+  if ((!steep && dx < 0) || (steep && dy < 0)) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+    dx = -dx;
+    dy = -dy;
   }
-  if (ax < 0 || ax >= kScreenWidth || ay < 0 || ay >= kScreenHeight) return;
-  screen.pixels[ay][ax] = colour;
+  const int major = steep ? dy : dx;
+  const int minorSigned = steep ? dx : dy;
+  const int minor = std::abs(minorSigned);
+  const int minorStep = minorSigned < 0 ? -1 : 1;
+  const Viewport& viewport = screen.graphics.viewport;
+  const int x = viewport.left + x1;
+  const int y = viewport.top + y1;
+  int numerator = -major;
+  int reached = 0;
+  int minorAt = steep ? x : y;
+  auto step = [&] {
+    if (numerator > reached) {
+      reached += 2 * major;
+      minorAt += minorStep;
+    }
+    numerator += 2 * minor;
+  };
+  if (steep) {
+    for (int k = 0; k <= major; ++k) {
+      step();
+      screen.pixels[y + k][minorAt] = colour;
+    }
+  } else {
+    for (int k = 0; k <= major; ++k) {
+      step();
+      screen.pixels[minorAt][x + k] = colour;
+    }
+  }
 }
 
 // Bresenham line. The end points are put in a fixed order first (the major
@@ -41,6 +90,11 @@ inline void plot(Screen& screen, int64_t x, int64_t y, uint8_t colour) {
 // outside the end points are. From there the count grows by at most one per
 // step (minor <= major), so the loop only compares and adds.
 void line(Screen& screen, int x1, int y1, int x2, int y2, uint8_t colour) {
+  const Viewport& frame = screen.graphics.viewport;
+  if (drawable(frame, x1, y1) && drawable(frame, x2, y2)) {
+    lineWithin(screen, x1, y1, x2, y2, colour);
+    return;
+  }
   int64_t dx = static_cast<int64_t>(x2) - x1;
   int64_t dy = static_cast<int64_t>(y2) - y1;
   bool steep = (dy < 0 ? -dy : dy) > (dx < 0 ? -dx : dx);
@@ -131,11 +185,20 @@ void drawTextAt(Screen& screen, int x, int y, std::string_view text) {
   if (state.justifyVertical == kBottomText) y -= kGraphicsCharSize - 1;
   if (state.justifyVertical == kCenterText) y -= kGraphicsCharSize / 2;
   int64_t left = x;
+  const Viewport& viewport = state.viewport;
+  const int last = kGraphicsCharSize - 1;
   for (char character : text) {
     const uint8_t* glyph = kFont8x8[static_cast<uint8_t>(character)];
+    // A glyph whose box is drawn whole needs no test per pixel.
+    const bool whole = drawable(viewport, left, y) && drawable(viewport, left + last, y + last);
     for (int row = 0; row < kGraphicsCharSize; ++row) {
       for (int column = 0; column < kGraphicsCharSize; ++column) {
-        if (glyph[row] & (0x80 >> column)) plot(screen, left + column, y + row, state.colour);
+        if (!(glyph[row] & (0x80 >> column))) continue;
+        if (whole) {
+          screen.pixels[viewport.top + y + row][viewport.left + left + column] = state.colour;
+        } else {
+          plot(screen, left + column, y + row, state.colour);
+        }
       }
     }
     left += kGraphicsCharSize;
@@ -160,6 +223,16 @@ void drawLine(Screen& screen, int x1, int y1, int x2, int y2) {
 
 void drawRectangle(Screen& screen, int left, int top, int right, int bottom) {
   uint8_t colour = screen.graphics.colour;
+  const Viewport& viewport = screen.graphics.viewport;
+  if (drawable(viewport, left, top) && drawable(viewport, right, bottom)) {
+    // Drawn whole: the outline's rows and columns directly.
+    const int x1 = viewport.left + std::min(left, right),
+              x2 = viewport.left + std::max(left, right);
+    const int y1 = viewport.top + std::min(top, bottom), y2 = viewport.top + std::max(top, bottom);
+    for (int x = x1; x <= x2; ++x) screen.pixels[y1][x] = screen.pixels[y2][x] = colour;
+    for (int y = y1; y <= y2; ++y) screen.pixels[y][x1] = screen.pixels[y][x2] = colour;
+    return;
+  }
   line(screen, left, top, right, top, colour);
   line(screen, right, top, right, bottom, colour);
   line(screen, right, bottom, left, bottom, colour);

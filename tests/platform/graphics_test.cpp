@@ -53,6 +53,33 @@ TEST_F(Graphics, LinesDrawBothEndsWhicheverWayAndEraseExactly) {
   }
 }
 
+TEST_F(Graphics, ALineOnTheFrameTakesThePixelsOfItsClippedCourse) {
+  // Drawn whole, a line takes the short way; clipped just before its lower
+  // right end, the general one. Both must agree on every pixel they share.
+  std::srand(7);
+  for (int n = 0; n < 500; ++n) {
+    const int x1 = std::rand() % 640, y1 = std::rand() % 350;
+    const int x2 = std::rand() % 640, y2 = std::rand() % 350;
+    if (x1 == x2 && y1 == y2) continue;
+    SCOPED_TRACE(testing::Message() << x1 << "," << y1 << " " << x2 << "," << y2);
+    screen = std::make_unique<Screen>();
+    setColour(*screen, 15);
+    drawLine(*screen, x1, y1, x2, y2);
+    auto clipped = std::make_unique<Screen>();
+    const bool byColumn = x1 != x2;
+    const int right = byColumn ? std::max(x1, x2) - 1 : 639;
+    const int bottom = byColumn ? 349 : std::max(y1, y2) - 1;
+    setViewport(*clipped, 0, 0, right, bottom, true);
+    setColour(*clipped, 15);
+    drawLine(*clipped, x1, y1, x2, y2);
+    for (int y = 0; y <= bottom; ++y) {
+      for (int x = 0; x <= right; ++x) {
+        ASSERT_EQ(clipped->pixels[y][x], screen->pixels[y][x]) << "pixel " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(Graphics, LinesFromFarOutsideKeepTheirCourseOnTheFrame) {
   // One pixel per column, the one nearest the ideal line y = x / 2 + 100,
   // which leaves the frame at the bottom after column 499.
