@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "fastest_run.h"
 #include "scenes.h"
 #include "simulator/body/body_mechanics.h"
 #include "simulator/body/headless_run.h"
@@ -121,4 +122,4 @@ void bodyOnly(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(bodyOnly)->Name("bodyOnly/walker37")->Unit(benchmark::kMicrosecond);
+BENCHMARK(bodyOnly)->Name("bodyOnly/walker37")->Unit(benchmark::kMicrosecond)->Apply(addFastestRun);

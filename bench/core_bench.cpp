@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "fastest_run.h"
 #include "scenes.h"
 #include "simulator/body/headless_run.h"
 #include "simulator/network/network_update.h"
@@ -74,9 +75,9 @@ void WholeLifeWithoutFood(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(tickWithBody, empty, Scene::empty);
-BENCHMARK_CAPTURE(tickWithBody, walker37, Scene::walker);
-BENCHMARK_CAPTURE(tickWithBody, full200, Scene::full);
-BENCHMARK_CAPTURE(networkUpdateOnly, walker37, Scene::walker);
-BENCHMARK_CAPTURE(networkUpdateOnly, full200, Scene::full);
-BENCHMARK(WholeLifeWithoutFood)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(tickWithBody, empty, Scene::empty)->Apply(addFastestRun);
+BENCHMARK_CAPTURE(tickWithBody, walker37, Scene::walker)->Apply(addFastestRun);
+BENCHMARK_CAPTURE(tickWithBody, full200, Scene::full)->Apply(addFastestRun);
+BENCHMARK_CAPTURE(networkUpdateOnly, walker37, Scene::walker)->Apply(addFastestRun);
+BENCHMARK_CAPTURE(networkUpdateOnly, full200, Scene::full)->Apply(addFastestRun);
+BENCHMARK(WholeLifeWithoutFood)->Unit(benchmark::kMillisecond)->Apply(addFastestRun);

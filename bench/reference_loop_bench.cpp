@@ -9,6 +9,8 @@
 #include <cmath>
 #include <random>
 
+#include "fastest_run.h"
+
 namespace {
 
 constexpr int kNeurons = 37;
@@ -60,4 +62,4 @@ void PlainLoop37x4(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(PlainLoop37x4);
+BENCHMARK(PlainLoop37x4)->Apply(addFastestRun);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "fastest_run.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
 #include "scenes.h"
@@ -32,7 +33,7 @@ void BM_HeadlessSteps(benchmark::State& state) {
   state.counters["ticks/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_HeadlessSteps);
+BENCHMARK(BM_HeadlessSteps)->Apply(addFastestRun);
 
 // One continuous run of ticksPerRun ticks per iteration, started with Enter
 // and stopped with Space, as a user does at the max pace.
@@ -64,6 +65,6 @@ void BM_ContinuousRunMaxPace(benchmark::State& state) {
   state.counters["ticks/s"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * ticksPerRun, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ContinuousRunMaxPace)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContinuousRunMaxPace)->Arg(20000)->Unit(benchmark::kMillisecond)->Apply(addFastestRun);
 
 }  // namespace
