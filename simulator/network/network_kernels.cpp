@@ -38,39 +38,42 @@ inline bool isFinite(double value) {
   return std::fabs(value) <= DBL_MAX;
 }
 
-BUG_VECTOR_CLONES
-void gatedCurrents(const CompoundInputs& in, const double* __restrict source,
-                   double* __restrict value) {
+// Each input's current: x, the sender's frequency times the connection's
+// current, and y, the compound neuron's frequency times its current, as
+// effect(x, y, q) combines them.
+template <typename Effect>
+[[gnu::always_inline]] inline void compoundCurrents(const CompoundInputs& in,
+                                                    const double* __restrict source,
+                                                    double* __restrict value, Effect effect) {
   const int count = static_cast<int>(in.sender.size());
   const int32_t* sender = in.sender.data();
   const int32_t* compound = in.compound.data();
   const double* current = in.current.data();
   const double* compoundCurrent = in.compoundCurrent.data();
-  const double* state = in.state.data();
   BUG_INDEPENDENT
   for (int q = 0; q < count; ++q) {
     const double x = source[sender[q]] * current[q];
     const double y = source[compound[q]] * compoundCurrent[q];
-    value[q] = x * (state[q] + y * kNano);
+    value[q] = effect(x, y, q);
   }
+}
+
+BUG_VECTOR_CLONES
+void gatedCurrents(const CompoundInputs& in, const double* __restrict source,
+                   double* __restrict value) {
+  const double* state = in.state.data();
+  compoundCurrents(in, source, value,
+                   [&](double x, double y, int q) { return x * (state[q] + y * kNano); });
 }
 
 BUG_VECTOR_CLONES
 void modulatedCurrents(const CompoundInputs& in, const double* __restrict source,
                        double* __restrict value) {
-  const int count = static_cast<int>(in.sender.size());
-  const int32_t* sender = in.sender.data();
-  const int32_t* compound = in.compound.data();
-  const double* current = in.current.data();
-  const double* compoundCurrent = in.compoundCurrent.data();
-  BUG_INDEPENDENT
-  for (int q = 0; q < count; ++q) {
-    const double x = source[sender[q]] * current[q];
-    const double y = source[compound[q]] * compoundCurrent[q];
+  compoundCurrents(in, source, value, [](double x, double y, int) {
     const double raised = x * (1 + y * kNano);
     const double lowered = x / (1 - y * kNano);
-    value[q] = y >= 0 ? raised : lowered;
-  }
+    return y >= 0 ? raised : lowered;
+  });
 }
 
 BUG_VECTOR_CLONES
