@@ -90,11 +90,12 @@ void layOutSteps(NetworkPlan& plan, const std::vector<std::vector<ListedInput>>&
     return lists[a].size() != lists[b].size() ? lists[a].size() > lists[b].size() : a < b;
   });
   for (int p = 0; p < plan.namedCount; ++p) plan.inputOrder[p] = plan.named[byCount[p]];
-  plan.stepCount = plan.namedCount > 0 ? static_cast<int>(lists[byCount[0]].size()) : 0;
+  auto inputCount = [&](int position) { return static_cast<int>(lists[byCount[position]].size()); };
+  plan.stepCount = plan.namedCount > 0 ? inputCount(0) : 0;
   for (int t = 0; t < plan.stepCount; ++t) {
     plan.stepBegin.push_back(static_cast<int32_t>(plan.inputSource.size()));
     int width = 0;
-    while (width<plan.namedCount&& static_cast<int>(lists[byCount[width]].size())> t) {
+    while (width < plan.namedCount && inputCount(width) > t) {
       const ListedInput& in = lists[byCount[width]][t];
       plan.inputSource.push_back(in.kind == nullptr ? in.source : in.kind->firstSource + in.index);
       plan.inputFactor.push_back(in.current);
