@@ -8,17 +8,19 @@
 
 // Every variant: AVX2 and the baseline (AVX-512 lowers the clock of the
 // processors that have it by more than it gains here). A build for the
-// sanitizers has the baseline only, so that the test suite runs that too.
+// sanitizers or the fuzzers has the baseline only, unvectorised, so that the
+// test suite runs that too.
 #if defined(BUG_BASELINE_ONLY)
 #define BUG_VECTOR_CLONES
+#define BUG_INDEPENDENT
 #else
 #define BUG_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#endif
 // The loop's arrays do not overlap.
 #if defined(__clang__)
 #define BUG_INDEPENDENT _Pragma("clang loop vectorize(assume_safety)")
 #else
 #define BUG_INDEPENDENT _Pragma("GCC ivdep")
+#endif
 #endif
 
 namespace bug {
