@@ -3,16 +3,12 @@
 #include <charconv>
 #include <cstring>
 
+#include "simulator/network/truncate.h"
+
 namespace bugrun {
 namespace {
 
 using bug::Network;
-
-int namedCount(const Network& net) {
-  return net.neuronCount < 0
-             ? 0
-             : (net.neuronCount > bug::kMaxNeurons ? bug::kMaxNeurons : net.neuronCount);
-}
 
 // Shortest text that reads back to the same value.
 template <typename Real>
@@ -45,7 +41,7 @@ void writeCsvHeader(std::FILE* out, const bug::Simulation& sim) {
   std::string line =
       "tick,x,y,heading,energy,footL1,footL2,footL3,footR1,footR2,footR3,mouthX,mouthY";
   const Network& net = sim.network;
-  for (int i = 0; i < namedCount(net); ++i) {
+  for (int i = 0; i < bug::countInUse(net.neuronCount, bug::kMaxNeurons); ++i) {
     const char* name = net.neurons[i].name;
     if (name[0] == '\0') continue;
     std::string text(name, strnlen(name, bug::kNameSize));
@@ -71,7 +67,7 @@ void writeCsvRow(std::FILE* out, const bug::Simulation& sim, int64_t tick) {
   putInt(line, bug.mouthX);
   putInt(line, bug.mouthY);
   const Network& net = sim.network;
-  for (int i = 0; i < namedCount(net); ++i) {
+  for (int i = 0; i < bug::countInUse(net.neuronCount, bug::kMaxNeurons); ++i) {
     if (net.neurons[i].name[0] == '\0') continue;
     const bug::NeuronState s = bug::neuronState(net, i);
     putReal(line, s.V);

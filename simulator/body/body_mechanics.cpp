@@ -111,8 +111,7 @@ struct NearBlocks {
 
 NearBlocks nearBlocks(const World& world, const ProbeBox& box, double nx, double ny) {
   NearBlocks near;
-  const int blockCount =
-      world.blockCount < 0 ? 0 : (world.blockCount > kMaxBlocks ? kMaxBlocks : world.blockCount);
+  const int blockCount = countInUse(world.blockCount, kMaxBlocks);
   for (int j = 0; j < blockCount; ++j) {
     const int bx = world.blocks[j].x;
     const int by = world.blocks[j].y;

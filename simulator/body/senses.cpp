@@ -13,11 +13,6 @@
 namespace bug {
 namespace {
 
-int patchesInUse(const World& world) {
-  return world.patchCount < 0 ? 0
-                              : (world.patchCount > kMaxPatches ? kMaxPatches : world.patchCount);
-}
-
 // Squared distance from an integer point to a patch centre. A point exactly on
 // the centre counts as one unit away, the nearest any other integer point
 // comes, so its odor stays finite.
@@ -82,7 +77,7 @@ const OdorSums& measureOdor(Simulation& sim, Direction heading, double antennaFa
   }
   in.mouthX = bug.mouthX;
   in.mouthY = bug.mouthY;
-  in.patchCount = static_cast<int16_t>(patchesInUse(world));
+  in.patchCount = static_cast<int16_t>(countInUse(world.patchCount, kMaxPatches));
   std::copy(std::begin(world.foodPatches), std::end(world.foodPatches), in.patches);
 
   const OdorSums& sums = cachedOdorSums(sim.bodyCache.odor, in);
@@ -122,7 +117,7 @@ void updateSenses(Simulation& sim, Direction heading) {
   }
 
   body.mouthContact = 0;
-  const int count = patchesInUse(world);
+  const int count = countInUse(world.patchCount, kMaxPatches);
   for (int i = 0; i < count; ++i) {
     if (2.0 * body.patchRadius[i] >= odor.mouthDistance[i]) {
       body.mouthContact = 1;
@@ -135,7 +130,7 @@ void prepareSensesForRun(Simulation& sim) {
   World& world = sim.world;
   BodyValues& body = sim.body;
   measureOdor(sim, directionOfHeading(world.bug.heading), 1.0);
-  const int count = patchesInUse(world);
+  const int count = countInUse(world.patchCount, kMaxPatches);
   for (int i = 0; i < count; ++i) {
     body.patchRadius[i] = patchRadiusFor(world.foodPatches[i].size);
     world.drawnPatchRadius[i] = body.patchRadius[i];

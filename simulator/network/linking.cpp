@@ -4,6 +4,7 @@
 #include <string>
 
 #include "simulator/network/random_duration.h"
+#include "simulator/network/truncate.h"
 #include "simulator/simulation.h"
 
 namespace bug {
@@ -14,14 +15,10 @@ std::string nameText(const char (&name)[kNameSize]) {
   return std::string(name, strnlen(name, kNameSize));
 }
 
-int neuronCountInUse(const Network& net) {
-  return net.neuronCount < 0 ? 0 : (net.neuronCount > kMaxNeurons ? kMaxNeurons : net.neuronCount);
-}
-
 // The lowest named slot whose name equals the wanted one, or -1.
 int16_t findNeuron(const Network& net, const char (&wanted)[kNameSize]) {
   const size_t length = strnlen(wanted, kNameSize);
-  const int count = neuronCountInUse(net);
+  const int count = countInUse(net.neuronCount, kMaxNeurons);
   for (int i = 0; i < count; ++i) {
     const char(&name)[kNameSize] = net.neurons[i].name;
     if (name[0] != '\0' && strnlen(name, kNameSize) == length &&
@@ -45,7 +42,7 @@ bool fail(LinkError& error, const char* format, const std::string& first, const 
 
 bool linkNetwork(Simulation& sim, LinkError& error) {
   Network& net = sim.network;
-  const int count = neuronCountInUse(net);
+  const int count = countInUse(net.neuronCount, kMaxNeurons);
   const char* neuronHint = "Press any key and N to correct";
   for (int r = 0; r < count; ++r) {
     const Neuron& receiver = net.neurons[r];
@@ -97,10 +94,7 @@ bool linkNetwork(Simulation& sim, LinkError& error) {
 
 void resetIntrinsicCurrents(Simulation& sim) {
   Network& net = sim.network;
-  const int count =
-      net.intrinsicCount < 0
-          ? 0
-          : (net.intrinsicCount > kMaxIntrinsics ? kMaxIntrinsics : net.intrinsicCount);
+  const int count = countInUse(net.intrinsicCount, kMaxIntrinsics);
   for (int i = 0; i < count; ++i) {
     IntrinsicCurrent& b = net.intrinsics[i];
     b.inHigh = 0;
@@ -111,7 +105,7 @@ void resetIntrinsicCurrents(Simulation& sim) {
 
 void resetNeuronStates(Simulation& sim) {
   Network& net = sim.network;
-  const int count = neuronCountInUse(net);
+  const int count = countInUse(net.neuronCount, kMaxNeurons);
   for (int i = 0; i < count; ++i) {
     NeuronStates& s = net.states;
     // A threshold that is no number (only a damaged file holds one) starts

@@ -3,13 +3,10 @@
 #include <algorithm>
 
 #include "simulator/network/sensory_motor.h"
+#include "simulator/network/truncate.h"
 
 namespace bug {
 namespace {
-
-int clampedCount(int16_t count, int capacity) {
-  return count < 0 ? 0 : (count > capacity ? capacity : count);
-}
 
 bool isSlot(int16_t slot) {
   return static_cast<uint16_t>(slot) < kMaxNeurons;
@@ -123,7 +120,7 @@ void buildNetworkPlan(const Network& net, NetworkPlan& plan) {
   plan.inputSource.clear();
   plan.inputFactor.clear();
 
-  const int count = clampedCount(net.neuronCount, kMaxNeurons);
+  const int count = countInUse(net.neuronCount, kMaxNeurons);
   plan.slotCount = count;
   plan.sourceSlots = count;
   std::vector<std::vector<ListedInput>> lists;
@@ -139,19 +136,14 @@ void buildNetworkPlan(const Network& net, NetworkPlan& plan) {
     if (static_cast<uint16_t>(n.intrinsic) < kMaxIntrinsics) {
       plan.withIntrinsic[plan.intrinsicNeuronCount++] = slot;
     }
-    const int16_t function = n.sensoryFunction;
-    if (function > kSensoryNone && function < kSensoryCodes) {
-      const bool needsLeg = function == kLegAngleForward || function == kLegAngleBackward;
-      if (!needsLeg || coupling.leg != kNoLeg) {
-        SensoryList& list = plan.sensory[function];
-        list.inputs[list.count++] = {slot, coupling.leg, sensorySide(function, coupling.last),
-                                     n.sensoryParam1, n.sensoryParam2};
-      }
+    if (givesSensoryCurrent(n, coupling)) {
+      SensoryList& list = plan.sensory[n.sensoryFunction];
+      list.inputs[list.count++] = sensoryInputOf(n, coupling, slot);
     }
     const MotorKind kind = motorKindOf(n, coupling);
     if (kind != MotorKind::none) {
       MotorList& list = plan.motor[static_cast<int>(kind)];
-      list.outputs[list.count++] = {slot, coupling.leg, n.motorParam};
+      list.outputs[list.count++] = motorOutputOf(n, coupling, slot);
     }
   }
   plan.gated.firstSource = NetworkPlan::kCompoundSource;

@@ -13,10 +13,6 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-int clampedCount(int16_t count, int capacity) {
-  return count < 0 ? 0 : (count > capacity ? capacity : count);
-}
-
 // Low-phase length of a NON-RANDOM block from the steady-state voltage that
 // the previous tick's current would hold. A membrane without conductance has
 // no steady state: its low phase ends only at a threshold crossing.
@@ -77,7 +73,6 @@ void updateNetwork(Simulation& sim) {
   Network& net = sim.network;
   NetworkPlan& plan = sim.plan;
   if (!planIsCurrent(plan, net)) buildNetworkPlan(net, plan);
-  const int count = clampedCount(net.neuronCount, kMaxNeurons);
   saveFrequencies(net.states, plan);
 
   // The currents are summed in the order synaptic (list order), intrinsic,
@@ -95,7 +90,7 @@ void updateNetwork(Simulation& sim) {
     addIntrinsicCurrent(sim, net.intrinsics[n.intrinsic], n, i, sum[i]);
   }
   const int16_t iext = sim.settings.iextNeuron;
-  if (iext >= 0 && iext < count && net.neurons[iext].name[0] != '\0') {
+  if (iext >= 0 && iext < plan.slotCount && net.neurons[iext].name[0] != '\0') {
     sum[iext] += sim.settings.Iext * 1e-9;
   }
   addSensoryCurrents(sim, plan, sum);

@@ -83,31 +83,34 @@ MotorKind motorKindOf(const Neuron& neuron, NeuronCoupling coupling) {
   }
 }
 
-float sensoryCurrent(Simulation& sim, const Neuron& neuron, NeuronCoupling coupling) {
+namespace {
+
+// One sensory input's current for its function code.
+float inputCurrent(Simulation& sim, int16_t code, const SensoryInput& in) {
   BodyValues& body = sim.body;
-  const float p1 = neuron.sensoryParam1;
-  switch (neuron.sensoryFunction) {
+  switch (code) {
     case kLegAngleForward:
-      return coupling.leg == kNoLeg ? 0.0f : legForwardCurrent(body, coupling.leg, p1);
+      return legForwardCurrent(body, in.leg, in.param1);
     case kLegAngleBackward:
-      return coupling.leg == kNoLeg ? 0.0f : legBackwardCurrent(body, coupling.leg, p1);
+      return legBackwardCurrent(body, in.leg, in.param1);
     case kAntennaContact:
-      return antennaContactCurrent(body, sensorySide(kAntennaContact, coupling.last), p1);
+      return antennaContactCurrent(body, in.side, in.param1);
     case kOdorStrength:
-      return odorCurrent(body, sensorySide(kOdorStrength, coupling.last), p1, neuron.sensoryParam2);
+      return odorCurrent(body, in.side, in.param1, in.param2);
     case kEnergyCapacity:
-      return energyCurrent(sim.world.energy, p1);
+      return energyCurrent(sim.world.energy, in.param1);
     case kMouthContact:
-      return mouthContactCurrent(body, p1);
+      return mouthContactCurrent(body, in.param1);
     default:
       return 0.0f;
   }
 }
 
-void applyMotorOutput(Simulation& sim, const Neuron& neuron, NeuronCoupling coupling, double F) {
-  const int leg = coupling.leg;
-  const float T = neuron.motorParam;
-  switch (motorKindOf(neuron, coupling)) {
+// Drives one motor output's body input from the neuron's frequency F.
+void drive(Simulation& sim, MotorKind kind, const MotorOutput& out, double F) {
+  const int leg = out.leg;
+  const float T = out.param;
+  switch (kind) {
     case MotorKind::none:
       break;
     case MotorKind::forward:
@@ -128,47 +131,64 @@ void applyMotorOutput(Simulation& sim, const Neuron& neuron, NeuronCoupling coup
   }
 }
 
+template <int16_t kCode>
+void addCurrentsOf(Simulation& sim, const NetworkPlan& plan, double* sum) {
+  const SensoryList& list = plan.sensory[kCode];
+  for (int k = 0; k < list.count; ++k) {
+    const SensoryInput& in = list.inputs[k];
+    sum[in.slot] += inputCurrent(sim, kCode, in);
+  }
+}
+
+template <MotorKind kKind>
+void driveAllOf(Simulation& sim, const NetworkPlan& plan) {
+  const MotorList& list = plan.motor[static_cast<int>(kKind)];
+  const double* F = sim.network.states.F;
+  for (int k = 0; k < list.count; ++k) drive(sim, kKind, list.outputs[k], F[list.outputs[k].slot]);
+}
+
+}  // namespace
+
+bool givesSensoryCurrent(const Neuron& neuron, NeuronCoupling coupling) {
+  const int16_t code = neuron.sensoryFunction;
+  if (code <= kSensoryNone || code >= kSensoryCodes) return false;
+  const bool needsLeg = code == kLegAngleForward || code == kLegAngleBackward;
+  return !needsLeg || coupling.leg != kNoLeg;
+}
+
+SensoryInput sensoryInputOf(const Neuron& neuron, NeuronCoupling coupling, int16_t slot) {
+  return {slot, coupling.leg, sensorySide(neuron.sensoryFunction, coupling.last),
+          neuron.sensoryParam1, neuron.sensoryParam2};
+}
+
+MotorOutput motorOutputOf(const Neuron& neuron, NeuronCoupling coupling, int16_t slot) {
+  return {slot, coupling.leg, neuron.motorParam};
+}
+
+float sensoryCurrent(Simulation& sim, const Neuron& neuron, NeuronCoupling coupling) {
+  if (!givesSensoryCurrent(neuron, coupling)) return 0.0f;
+  return inputCurrent(sim, neuron.sensoryFunction, sensoryInputOf(neuron, coupling, 0));
+}
+
+void applyMotorOutput(Simulation& sim, const Neuron& neuron, NeuronCoupling coupling, double F) {
+  drive(sim, motorKindOf(neuron, coupling), motorOutputOf(neuron, coupling, 0), F);
+}
+
 void addSensoryCurrents(Simulation& sim, const NetworkPlan& plan, double* sum) {
-  BodyValues& body = sim.body;
-  auto each = [&](int16_t code, auto current) {
-    const SensoryList& list = plan.sensory[code];
-    for (int k = 0; k < list.count; ++k) {
-      const SensoryInput& in = list.inputs[k];
-      sum[in.slot] += current(in);
-    }
-  };
-  each(kLegAngleForward,
-       [&](const SensoryInput& in) { return legForwardCurrent(body, in.leg, in.param1); });
-  each(kLegAngleBackward,
-       [&](const SensoryInput& in) { return legBackwardCurrent(body, in.leg, in.param1); });
-  each(kAntennaContact,
-       [&](const SensoryInput& in) { return antennaContactCurrent(body, in.side, in.param1); });
-  each(kOdorStrength,
-       [&](const SensoryInput& in) { return odorCurrent(body, in.side, in.param1, in.param2); });
-  each(kEnergyCapacity,
-       [&](const SensoryInput& in) { return energyCurrent(sim.world.energy, in.param1); });
-  each(kMouthContact, [&](const SensoryInput& in) { return mouthContactCurrent(body, in.param1); });
+  addCurrentsOf<kLegAngleForward>(sim, plan, sum);
+  addCurrentsOf<kLegAngleBackward>(sim, plan, sum);
+  addCurrentsOf<kAntennaContact>(sim, plan, sum);
+  addCurrentsOf<kOdorStrength>(sim, plan, sum);
+  addCurrentsOf<kEnergyCapacity>(sim, plan, sum);
+  addCurrentsOf<kMouthContact>(sim, plan, sum);
 }
 
 void applyMotorOutputs(Simulation& sim, const NetworkPlan& plan) {
-  const double* F = sim.network.states.F;
-  auto each = [&](MotorKind kind, auto apply) {
-    const MotorList& list = plan.motor[static_cast<int>(kind)];
-    for (int k = 0; k < list.count; ++k) {
-      const MotorOutput& out = list.outputs[k];
-      apply(out.leg, out.param, F[out.slot]);
-    }
-  };
-  BodyValues& body = sim.body;
-  BugState& bug = sim.world.bug;
-  each(MotorKind::forward,
-       [&](int leg, float T, double F) { body.forwardForce[leg] = force(T, F); });
-  each(MotorKind::backward,
-       [&](int leg, float T, double F) { body.backwardForce[leg] = force(T, F); });
-  each(MotorKind::lateral,
-       [&](int leg, float T, double F) { body.lateralForce[leg] = force(T, F); });
-  each(MotorKind::foot, [&](int leg, float T, double F) { bug.footDown[leg] = stateFrom(T, F); });
-  each(MotorKind::mouth, [&](int, float T, double F) { bug.mouthState = stateFrom(T, F); });
+  driveAllOf<MotorKind::forward>(sim, plan);
+  driveAllOf<MotorKind::backward>(sim, plan);
+  driveAllOf<MotorKind::lateral>(sim, plan);
+  driveAllOf<MotorKind::foot>(sim, plan);
+  driveAllOf<MotorKind::mouth>(sim, plan);
 }
 
 }  // namespace bug

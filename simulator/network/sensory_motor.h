@@ -21,6 +21,13 @@ MotorKind motorKindOf(const Neuron& neuron, NeuronCoupling coupling);
 // 0 and 1 for the antennae of 'L' and 'R', 2 for the mouth otherwise.
 int8_t sensorySide(int16_t function, char last);
 
+// Whether the neuron's sensory function gives a current: a known code, and a
+// leg from the name for the LEG ANGLE functions.
+bool givesSensoryCurrent(const Neuron& neuron, NeuronCoupling coupling);
+// The neuron's sensory function and motor output as the tick applies them.
+SensoryInput sensoryInputOf(const Neuron& neuron, NeuronCoupling coupling, int16_t slot);
+MotorOutput motorOutputOf(const Neuron& neuron, NeuronCoupling coupling, int16_t slot);
+
 // Amperes; reads the body values and, for ANTENNA CONTACT, counts down or
 // takes the side's contact hold.
 float sensoryCurrent(Simulation& sim, const Neuron& neuron, NeuronCoupling coupling);

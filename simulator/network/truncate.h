@@ -39,6 +39,12 @@ inline int16_t truncateWrapToInt16(double value) {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(whole)));
 }
 
+// How many records of a table are in use: a stored count held within 0 and
+// the table's capacity (only a damaged file stores one beyond).
+inline int countInUse(int count, int capacity) {
+  return count < 0 ? 0 : (count > capacity ? capacity : count);
+}
+
 inline float narrowToFloat(double value) {
   constexpr double largest = std::numeric_limits<float>::max();
   if (!(value == value)) return 0.0f;
