@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "xorshift_random.h"
+
 namespace bug {
 namespace {
 
@@ -20,16 +22,7 @@ FootPoint exactFoot(Point hip, double length, double angle) {
           static_cast<float>(hip.y + length * std::sin(angle))};
 }
 
-struct Random {
-  uint64_t state = 88172645463325252ull;
-  double next() {  // in [0, 1)
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<double>(state >> 11) * 0x1p-53;
-  }
-  double between(double low, double high) { return low + (high - low) * next(); }
-};
+using Random = scenes::XorshiftRandom;
 
 TEST(LiftedFoot, ASwingingLegGivesTheLibraryCallsFloatsEveryTick) {
   // A leg of length 15 or 17 swinging by small steps either way, now and

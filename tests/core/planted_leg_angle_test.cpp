@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "xorshift_random.h"
+
 namespace bug {
 namespace {
 
@@ -15,16 +17,7 @@ uint32_t exactBits(double dy, double dx, float heading) {
   return std::bit_cast<uint32_t>(legAngleOfArcTangent(std::atan2(dy, dx), heading));
 }
 
-struct Random {
-  uint64_t state = 88172645463325252ull;
-  double next() {  // in [0, 1)
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<double>(state >> 11) * 0x1p-53;
-  }
-  double between(double low, double high) { return low + (high - low) * next(); }
-};
+using Random = scenes::XorshiftRandom;
 
 TEST(PlantedLegAngle, WalkingOverAFootGivesTheLibraryCallsFloatEveryTick) {
   // A foot 5 to 40 units from its hip, all round, the hip moving by small
