@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "fastest_run.h"
-#include "scenes.h"
+#include "scenes/scenes.h"
 #include "simulator/body/body_mechanics.h"
-#include "simulator/body/headless_run.h"
+#include "simulator/core/headless_run.h"
 #include "simulator/body/senses.h"
 #include "simulator/network/network_update.h"
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "fastest_run.h"
-#include "scenes.h"
-#include "simulator/body/headless_run.h"
+#include "scenes/scenes.h"
+#include "simulator/core/headless_run.h"
 #include "simulator/network/network_update.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "fastest_run.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
-#include "scenes.h"
-#include "simulator/body/headless_run.h"
+#include "scenes/scenes.h"
+#include "simulator/core/headless_run.h"
 #include "simulator/run/pace.h"
 #include "simulator/run/simulate.h"
 

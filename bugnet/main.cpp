@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "bugnet/environment_text.h"
+#include "simulator/files/environment_text.h"
 #include "bugnet/network_dot.h"
-#include "bugnet/network_text.h"
-#include "bugnet/source_lines.h"
-#include "simulator/body/environment_file.h"
-#include "simulator/network/neuron_file.h"
+#include "simulator/files/network_text.h"
+#include "simulator/files/source_lines.h"
+#include "simulator/files/environment_file.h"
+#include "simulator/files/neuron_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "simulator/simulation.h"
+#include "simulator/core/simulation.h"
 
 namespace bugrun {
 

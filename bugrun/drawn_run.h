@@ -10,7 +10,7 @@
 
 #include "platform/headless/headless_backend.h"
 #include "simulator/run/run_step.h"
-#include "simulator/simulation.h"
+#include "simulator/core/simulation.h"
 
 namespace bugrun {
 

@@ -11,9 +11,9 @@
 
 #include "csv_writer.h"
 #include "drawn_run.h"
-#include "simulator/body/environment_file.h"
-#include "simulator/body/headless_run.h"
-#include "simulator/network/neuron_file.h"
+#include "simulator/files/environment_file.h"
+#include "simulator/core/headless_run.h"
+#include "simulator/files/neuron_file.h"
 
 namespace {
 

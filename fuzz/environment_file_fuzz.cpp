@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "simulator/body/environment_file.h"
+#include "simulator/files/environment_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bug::World world = bug::startWorld();

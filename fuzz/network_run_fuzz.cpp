@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "simulator/body/headless_run.h"
-#include "simulator/network/neuron_file.h"
+#include "simulator/core/headless_run.h"
+#include "simulator/files/neuron_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto sim = std::make_unique<bug::Simulation>();

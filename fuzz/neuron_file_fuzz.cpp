@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "simulator/network/neuron_file.h"
+#include "simulator/files/neuron_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::span<const uint8_t> bytes(data, size);

@@ -9,7 +9,7 @@
 #include "lister/any_key.h"
 #include "lister/listing.h"
 #include "platform/printer.h"
-#include "simulator/network/neuron_file.h"
+#include "simulator/files/neuron_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 1;

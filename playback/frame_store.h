@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "simulator/run/recording_file.h"
+#include "simulator/files/recording_file.h"
 
 namespace playback {
 

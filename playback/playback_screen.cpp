@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/graphics.h"
-#include "simulator/body/bug_drawing.h"
+#include "simulator/run/bug_drawing.h"
 #include "simulator/run/run_screen.h"
 
 namespace playback {

@@ -8,7 +8,7 @@
 
 #include "platform/screen.h"
 #include "playback/recording_header.h"
-#include "simulator/run/recording_file.h"
+#include "simulator/files/recording_file.h"
 
 namespace playback {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "simulator/body/geometry.h"
-#include "simulator/simulation.h"
+#include "simulator/core/simulation.h"
 
 namespace bug {
 

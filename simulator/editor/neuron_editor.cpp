@@ -7,8 +7,8 @@
 #include "simulator/editor/editor_screen.h"
 #include "simulator/editor/parameter_screen.h"
 #include "simulator/editor/working_copy.h"
-#include "simulator/menu/field_input.h"
-#include "simulator/network/neuron_file.h"
+#include "simulator/widgets/field_input.h"
+#include "simulator/files/neuron_file.h"
 
 namespace bug {
 

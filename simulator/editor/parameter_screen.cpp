@@ -6,7 +6,7 @@
 #include "simulator/editor/editor_labels.h"
 #include "simulator/editor/editor_screen.h"
 #include "simulator/editor/parameter_rows.h"
-#include "simulator/menu/field_input.h"
+#include "simulator/widgets/field_input.h"
 
 namespace bug {
 

@@ -1,7 +1,7 @@
 // E: food patches and blocks; I: the bug's position, heading and energy.
 #include "platform/console.h"
 #include "simulator/menu/commands.h"
-#include "simulator/menu/field_input.h"
+#include "simulator/widgets/field_input.h"
 #include "simulator/network/truncate.h"
 
 namespace bug {

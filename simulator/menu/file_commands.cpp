@@ -1,10 +1,10 @@
 // R and W: reading and writing the neuron file and the environment file.
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "simulator/body/environment_file.h"
+#include "simulator/files/environment_file.h"
 #include "simulator/menu/commands.h"
-#include "simulator/menu/field_input.h"
-#include "simulator/network/neuron_file.h"
+#include "simulator/widgets/field_input.h"
+#include "simulator/files/neuron_file.h"
 
 namespace bug {
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "simulator/menu/commands.h"
-#include "simulator/menu/field_input.h"
+#include "simulator/widgets/field_input.h"
 
 namespace bug {
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/keys.h"
 #include "simulator/editor/neuron_editor.h"
 #include "simulator/menu/commands.h"
-#include "simulator/menu/field_input.h"
+#include "simulator/widgets/field_input.h"
 #include "simulator/menu/session.h"
 #include "simulator/run/simulate.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "simulator/simulation.h"
+#include "simulator/core/simulation.h"
 
 namespace bug {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "simulator/network/network_update.h"
-#include "simulator/simulation.h"
+#include "simulator/core/simulation.h"
 
 // Every variant: AVX2 and the baseline (AVX-512 lowers the clock of the
 // processors that have it by more than it gains here). A build for the

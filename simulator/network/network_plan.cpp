@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "simulator/network/sensory_motor.h"
+#include "simulator/coupling/sensory_motor.h"
 #include "simulator/network/truncate.h"
 
 namespace bug {

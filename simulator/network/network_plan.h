@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "simulator/network/records.h"
-#include "simulator/network/sensory_motor_names.h"
+#include "simulator/coupling/sensory_motor_names.h"
 
 namespace bug {
 

@@ -5,7 +5,7 @@
 
 #include "simulator/network/network_kernels.h"
 #include "simulator/network/random_duration.h"
-#include "simulator/network/sensory_motor.h"
+#include "simulator/coupling/sensory_motor.h"
 #include "simulator/network/truncate.h"
 
 namespace bug {

@@ -3,7 +3,7 @@
 // computes its firing frequency and applies its motor output.
 #pragma once
 
-#include "simulator/simulation.h"
+#include "simulator/core/simulation.h"
 
 namespace bug {
 

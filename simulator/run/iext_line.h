@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "simulator/run/run_settings.h"
+#include "simulator/core/run_settings.h"
 
 namespace bug {
 

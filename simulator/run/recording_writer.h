@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "simulator/body/bug_drawing.h"
-#include "simulator/run/recording_file.h"
-#include "simulator/simulation.h"
+#include "simulator/run/bug_drawing.h"
+#include "simulator/files/recording_file.h"
+#include "simulator/core/simulation.h"
 
 namespace bug {
 

@@ -6,7 +6,7 @@
 
 #include "platform/screen.h"
 #include "simulator/run/run_step.h"
-#include "simulator/simulation.h"
+#include "simulator/core/simulation.h"
 
 namespace bug {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/graphics.h"
-#include "simulator/body/bug_drawing.h"
+#include "simulator/run/bug_drawing.h"
 
 namespace bug {
 

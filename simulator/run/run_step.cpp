@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/graphics.h"
+#include "simulator/run/rip_mark.h"
 #include "simulator/run/run_screen.h"
 
 namespace bug {
@@ -23,7 +24,10 @@ void drawRunStart(platform::Screen& screen, Simulation& sim, RunState& run) {
 }
 
 int16_t runStep(platform::Screen& screen, Simulation& sim, RunState& run) {
-  if (simulationTick(sim, &screen) != 0) return 1;
+  if (simulationTick(sim) != 0) {
+    drawRipMark(screen);
+    return 1;
+  }
   run.stepCount = static_cast<int16_t>(run.stepCount + 1);
   RunSettings& settings = sim.settings;
   const bool recording = settings.recordingNumber != 0;

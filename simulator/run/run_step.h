@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "platform/screen.h"
-#include "simulator/body/bug_drawing.h"
+#include "simulator/run/bug_drawing.h"
 #include "simulator/run/recording_writer.h"
-#include "simulator/simulation.h"
+#include "simulator/core/simulation.h"
 
 namespace bug {
 

@@ -6,7 +6,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
-#include "simulator/menu/field_input.h"
+#include "simulator/widgets/field_input.h"
 #include "simulator/run/iext_line.h"
 #include "simulator/run/pace.h"
 #include "simulator/run/run_recording.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "scenes.h"
-#include "simulator/body/headless_run.h"
+#include "scenes/scenes.h"
+#include "simulator/core/headless_run.h"
 
 namespace {
 std::atomic<long> allocations{0};

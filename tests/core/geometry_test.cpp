@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scenes.h"
+#include "scenes/scenes.h"
 #include "simulator/body/body_mechanics.h"
 #include "simulator/body/senses.h"
 

@@ -1,8 +1,8 @@
-#include "simulator/body/headless_run.h"
+#include "simulator/core/headless_run.h"
 
 #include <gtest/gtest.h>
 
-#include "scenes.h"
+#include "scenes/scenes.h"
 
 namespace bug {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "scenes.h"
+#include "scenes/scenes.h"
 #include "simulator/network/network_update.h"
-#include "simulator/simulation.h"
+#include "simulator/core/simulation.h"
 
 namespace bug {
 namespace {

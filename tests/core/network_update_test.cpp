@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "scenes.h"
+#include "scenes/scenes.h"
 #include "simulator/network/random_duration.h"
 
 namespace bug {

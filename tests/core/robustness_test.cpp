@@ -7,8 +7,8 @@
 #include <memory>
 #include <random>
 
-#include "scenes.h"
-#include "simulator/body/headless_run.h"
+#include "scenes/scenes.h"
+#include "simulator/core/headless_run.h"
 
 namespace bug {
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "platform/graphics.h"
-#include "scenes.h"
-#include "simulator/body/headless_run.h"
+#include "scenes/scenes.h"
+#include "simulator/core/headless_run.h"
 
 namespace bug {
 namespace {
@@ -22,7 +22,7 @@ struct SensesFixture : ::testing::Test {
     world.patchCount = 0;
     for (const FoodPatch& p : list) world.foodPatches[world.patchCount++] = p;
   }
-  void tick() { ASSERT_EQ(simulationTick(sim, nullptr), 0); }
+  void tick() { ASSERT_EQ(simulationTick(sim), 0); }
 };
 
 TEST_F(SensesFixture, AntennaOdorHasTheFactorWithinARunButNotAtItsStart) {
@@ -213,39 +213,11 @@ TEST_F(FeedingFixture, DeathAtTheTickThatSpendsTheLastEnergy) {
   EXPECT_EQ(stepCount, 0);
 }
 
-TEST_F(SensesFixture, DeathDrawsRipOnTheScreenWhenOneIsGiven) {
-  auto screen = std::make_unique<platform::Screen>();
-  screen->mode = platform::Mode::graphics;
-  for (int y = 330; y < 350; ++y) {
-    for (int x = 420; x < 470; ++x) screen->pixels[y][x] = 9;
-  }
-  platform::setFillStyle(*screen, platform::kEmptyFill, 0);
-  platform::setColour(*screen, 3);
-  platform::setViewport(*screen, 1, 1, 478, 329, true);
+TEST_F(SensesFixture, TheTickThatSpendsTheLastEnergyReportsDeath) {
   world.energy = kEnergyPerTick;
   prepareBodyForRun(sim);
-  EXPECT_EQ(simulationTick(sim, screen.get()), 1);
-  int ink = 0, cleared = 0;
-  for (int y = 336; y <= 348; ++y) {
-    for (int x = 430; x <= 454; ++x) {
-      ink += screen->pixels[y][x] == 3;
-      cleared += screen->pixels[y][x] == 0;
-    }
-  }
-  EXPECT_GT(ink, 20);
-  EXPECT_EQ(ink + cleared, 13 * 25);
-  EXPECT_EQ(screen->pixels[335][430], 9);  // nothing outside the rectangle
-  EXPECT_EQ(screen->pixels[340][455], 9);
-  // The same glyphs as drawing the text directly.
-  auto expected = std::make_unique<platform::Screen>();
-  platform::setColour(*expected, 3);
-  platform::setTextJustify(*expected, platform::kLeftText, platform::kTopText);
-  platform::drawTextXY(*expected, 430, 336, "RIP");
-  for (int y = 336; y <= 348; ++y) {
-    for (int x = 430; x <= 454; ++x) {
-      EXPECT_EQ(screen->pixels[y][x] == 3, expected->pixels[y][x] == 3) << x << "," << y;
-    }
-  }
+  EXPECT_EQ(simulationTick(sim), 1);
+  EXPECT_LE(world.energy, 0.0f);
 }
 
 }  // namespace

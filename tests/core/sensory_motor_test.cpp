@@ -1,10 +1,10 @@
-#include "simulator/network/sensory_motor.h"
+#include "simulator/coupling/sensory_motor.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "scenes.h"
+#include "scenes/scenes.h"
 #include "simulator/body/geometry.h"
 #include "simulator/network/network_update.h"
 

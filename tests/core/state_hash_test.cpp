@@ -8,8 +8,8 @@
 #include <cstring>
 #include <memory>
 
-#include "scenes.h"
-#include "simulator/body/headless_run.h"
+#include "scenes/scenes.h"
+#include "simulator/core/headless_run.h"
 
 namespace bug {
 namespace {

@@ -8,12 +8,12 @@
 #include <limits>
 #include <memory>
 
-#include "scenes.h"
+#include "scenes/scenes.h"
 #include "simulator/body/body_mechanics.h"
 #include "simulator/body/senses.h"
 #include "simulator/network/network_update.h"
 #include "simulator/network/random_duration.h"
-#include "simulator/network/sensory_motor.h"
+#include "simulator/coupling/sensory_motor.h"
 
 namespace bug {
 namespace {

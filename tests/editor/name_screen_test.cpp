@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "simulator/network/neuron_file.h"
+#include "simulator/files/neuron_file.h"
 #include "tests/editor/editor_harness.h"
 
 namespace bug {

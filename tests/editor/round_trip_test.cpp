@@ -7,8 +7,8 @@
 #include <iterator>
 #include <vector>
 
-#include "simulator/body/headless_run.h"
-#include "simulator/network/neuron_file.h"
+#include "simulator/core/headless_run.h"
+#include "simulator/files/neuron_file.h"
 #include "tests/editor/editor_harness.h"
 
 namespace bug {

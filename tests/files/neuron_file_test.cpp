@@ -1,4 +1,4 @@
-#include "simulator/network/neuron_file.h"
+#include "simulator/files/neuron_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

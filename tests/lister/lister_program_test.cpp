@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "simulator/network/neuron_file.h"
+#include "simulator/files/neuron_file.h"
 
 namespace lister {
 namespace {

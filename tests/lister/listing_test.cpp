@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "scenes.h"
+#include "scenes/scenes.h"
 
 namespace lister {
 namespace {

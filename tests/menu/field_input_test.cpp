@@ -1,4 +1,4 @@
-#include "simulator/menu/field_input.h"
+#include "simulator/widgets/field_input.h"
 
 #include <gtest/gtest.h>
 

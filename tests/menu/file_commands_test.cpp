@@ -2,8 +2,8 @@
 
 #include "../files/scratch_dir.h"
 #include "menu_fixture.h"
-#include "simulator/body/environment_file.h"
-#include "simulator/network/neuron_file.h"
+#include "simulator/files/environment_file.h"
+#include "simulator/files/neuron_file.h"
 
 namespace bug {
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "simulator/body/environment_file.h"
-#include "simulator/body/headless_run.h"
-#include "simulator/network/neuron_file.h"
+#include "simulator/files/environment_file.h"
+#include "simulator/core/headless_run.h"
+#include "simulator/files/neuron_file.h"
 
 namespace examples {
 

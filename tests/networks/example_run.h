@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "simulator/simulation.h"
+#include "simulator/core/simulation.h"
 
 namespace examples {
 

@@ -17,11 +17,11 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 #include "playback/player.h"
-#include "scenes.h"
+#include "scenes/scenes.h"
 #include "simulator/run/recording_writer.h"
 #include "simulator/run/run_recording.h"
 #include "simulator/run/run_step.h"
-#include "simulator/simulation.h"
+#include "simulator/core/simulation.h"
 
 namespace playback::test {
 

@@ -15,9 +15,9 @@
 #include "platform/frame.h"
 #include "platform/keys.h"
 #include "run_test_support.h"
-#include "scenes.h"
-#include "simulator/body/environment_file.h"
-#include "simulator/network/neuron_file.h"
+#include "scenes/scenes.h"
+#include "simulator/files/environment_file.h"
+#include "simulator/files/neuron_file.h"
 #include "simulator/run/simulate.h"
 
 namespace bug {

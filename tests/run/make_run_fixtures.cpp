@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "scenes.h"
-#include "simulator/body/environment_file.h"
-#include "simulator/network/neuron_file.h"
+#include "scenes/scenes.h"
+#include "simulator/files/environment_file.h"
+#include "simulator/files/neuron_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "run_test_support.h"
-#include "simulator/run/recording_file.h"
+#include "simulator/files/recording_file.h"
 #include "simulator/run/recording_writer.h"
 
 namespace bug {

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "run_test_support.h"
-#include "scenes.h"
-#include "simulator/body/headless_run.h"
+#include "scenes/scenes.h"
+#include "simulator/core/headless_run.h"
 #include "simulator/run/run_step.h"
 
 namespace bug {

@@ -10,7 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
-#include "simulator/simulation.h"
+#include "simulator/core/simulation.h"
 
 namespace bug::test {
 

@@ -11,7 +11,7 @@
 #include "platform/keys.h"
 #include "run_test_support.h"
 #include "simulator/run/pace.h"
-#include "simulator/run/recording_file.h"
+#include "simulator/files/recording_file.h"
 #include "simulator/run/run_step.h"
 
 namespace bug {

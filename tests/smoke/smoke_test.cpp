@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "simulator/simulation.h"
+#include "simulator/core/simulation.h"
 
 namespace bug {
 namespace {

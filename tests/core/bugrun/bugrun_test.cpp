@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "scenes.h"
-#include "simulator/body/environment_file.h"
-#include "simulator/body/headless_run.h"
-#include "simulator/network/neuron_file.h"
+#include "scenes/scenes.h"
+#include "simulator/files/environment_file.h"
+#include "simulator/core/headless_run.h"
+#include "simulator/files/neuron_file.h"
 
 namespace bug {
 namespace {

@@ -1,4 +1,4 @@
-#include "simulator/body/environment_file.h"
+#include "simulator/files/environment_file.h"
 
 #include <algorithm>
 #include <cstring>

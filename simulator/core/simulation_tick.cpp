@@ -1,8 +1,7 @@
 #include "simulator/body/body_mechanics.h"
-#include "simulator/body/rip_mark.h"
 #include "simulator/body/senses.h"
 #include "simulator/network/network_update.h"
-#include "simulator/simulation.h"
+#include "simulator/core/simulation.h"
 
 namespace bug {
 
@@ -11,14 +10,11 @@ void prepareBodyForRun(Simulation& sim) {
   prepareSensesForRun(sim);
 }
 
-int16_t simulationTick(Simulation& sim, platform::Screen* screen) {
+int16_t simulationTick(Simulation& sim) {
   startBodyTick(sim);
   updateNetwork(sim);
   const Direction heading = moveBody(sim);
-  if (spendEnergy(sim)) {
-    if (screen != nullptr) drawRipMark(*screen);
-    return 1;
-  }
+  if (spendEnergy(sim)) return 1;
   updateSenses(sim, heading);
   return 0;
 }

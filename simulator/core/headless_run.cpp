@@ -1,4 +1,4 @@
-#include "simulator/body/headless_run.h"
+#include "simulator/core/headless_run.h"
 
 namespace bug {
 
@@ -12,7 +12,7 @@ bool startHeadlessRun(Simulation& sim, LinkError& error) {
 }
 
 int16_t runHeadlessStep(Simulation& sim, int16_t& stepCount) {
-  if (simulationTick(sim, nullptr) != 0) return 1;
+  if (simulationTick(sim) != 0) return 1;
   stepCount = static_cast<int16_t>(stepCount + 1);
   if (stepCount % 2 != 0) return 0;
   const int redrawPeriod = 2 * sim.settings.displayInterval;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "simulator/body/world.h"
-#include "simulator/run/run_settings.h"
+#include "simulator/core/run_settings.h"
 
 namespace bugnet {
 

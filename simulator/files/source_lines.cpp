@@ -1,9 +1,9 @@
-#include "bugnet/source_lines.h"
+#include "simulator/files/source_lines.h"
 
 #include <charconv>
 #include <cstdio>
 
-#include "bugnet/real_text.h"
+#include "simulator/files/real_text.h"
 
 namespace bugnet {
 namespace {

@@ -1,4 +1,4 @@
-#include "simulator/run/recording_file.h"
+#include "simulator/files/recording_file.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 #include "simulator/network/random_duration.h"
 #include "simulator/network/truncate.h"
-#include "simulator/simulation.h"
+#include "simulator/core/simulation.h"
 
 namespace bug {
 namespace {

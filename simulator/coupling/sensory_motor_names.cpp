@@ -1,4 +1,4 @@
-#include "simulator/network/sensory_motor_names.h"
+#include "simulator/coupling/sensory_motor_names.h"
 
 #include <cstring>
 

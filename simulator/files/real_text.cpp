@@ -1,4 +1,4 @@
-#include "bugnet/real_text.h"
+#include "simulator/files/real_text.h"
 
 #include <bit>
 #include <charconv>

@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "bugnet/network_fields.h"
-#include "bugnet/network_text.h"
-#include "bugnet/real_text.h"
-#include "bugnet/source_lines.h"
+#include "simulator/files/network_fields.h"
+#include "simulator/files/network_text.h"
+#include "simulator/files/real_text.h"
+#include "simulator/files/source_lines.h"
 
 namespace bugnet {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "simulator/simulation.h"
+#include "simulator/core/simulation.h"
 
 namespace bug::scenes {
 

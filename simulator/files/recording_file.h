@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "simulator/run/run_settings.h"
+#include "simulator/core/run_settings.h"
 
 namespace bug {
 

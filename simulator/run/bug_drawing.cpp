@@ -1,4 +1,4 @@
-#include "simulator/body/bug_drawing.h"
+#include "simulator/run/bug_drawing.h"
 
 #include <cmath>
 

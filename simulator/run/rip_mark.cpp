@@ -1,4 +1,4 @@
-#include "simulator/body/rip_mark.h"
+#include "simulator/run/rip_mark.h"
 
 #include "platform/graphics.h"
 

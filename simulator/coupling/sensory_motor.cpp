@@ -1,4 +1,4 @@
-#include "simulator/network/sensory_motor.h"
+#include "simulator/coupling/sensory_motor.h"
 
 #include <cmath>
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "simulator/body/world.h"
-#include "simulator/network/neuron_file.h"
-#include "simulator/run/run_settings.h"
+#include "simulator/files/neuron_file.h"
+#include "simulator/core/run_settings.h"
 
 namespace bug {
 

@@ -1,10 +1,10 @@
-#include "bugnet/environment_text.h"
+#include "simulator/files/environment_text.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "bugnet/real_text.h"
-#include "bugnet/source_lines.h"
+#include "simulator/files/real_text.h"
+#include "simulator/files/source_lines.h"
 
 namespace bugnet {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "simulator/network/network_plan.h"
-#include "simulator/network/sensory_motor_names.h"
-#include "simulator/simulation.h"
+#include "simulator/coupling/sensory_motor_names.h"
+#include "simulator/core/simulation.h"
 
 namespace bug {
 

@@ -11,11 +11,7 @@
 #include "simulator/network/network_plan.h"
 #include "simulator/network/random.h"
 #include "simulator/network/records.h"
-#include "simulator/run/run_settings.h"
-
-namespace platform {
-struct Screen;
-}
+#include "simulator/core/run_settings.h"
 
 namespace bug {
 
@@ -49,7 +45,7 @@ void resetIntrinsicCurrents(Simulation& sim);
 void prepareBodyForRun(Simulation& sim);
 void resetNeuronStates(Simulation& sim);
 // One tick: network update, body mechanics, senses, feeding, energy. Returns
-// 1 when the bug has died; then "RIP" is drawn on screen when one is given.
-int16_t simulationTick(Simulation& sim, platform::Screen* screen);
+// 1 when the bug has died.
+int16_t simulationTick(Simulation& sim);
 
 }  // namespace bug

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "bugnet/source_lines.h"
+#include "simulator/files/source_lines.h"
 #include "simulator/network/records.h"
 
 namespace bugnet::network_fields {
