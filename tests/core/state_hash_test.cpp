@@ -10,6 +10,7 @@
 
 #include "scenes/scenes.h"
 #include "simulator/core/headless_run.h"
+#include "simulator/core/trial_state.h"
 
 namespace bug {
 namespace {
@@ -58,22 +59,30 @@ uint64_t stateHash(const Simulation& sim) {
   return h.value;
 }
 
+uint64_t visitedHash(const Simulation& sim) {
+  Hash h;
+  visitTrialState(sim, [&h](const StateField&, const auto& value) { h.add(value); });
+  return h.value;
+}
+
 TEST(StateHash, LongRunsComeOutBitForBitAsBefore) {
   const struct {
     const char* what;
     void (*build)(Simulation&);
     uint64_t expected;
+    uint64_t visited;
   } runs[] = {
-      {"walker", [](Simulation& sim) { scenes::buildWalker(sim); }, 2902774481104467765ull},
+      {"walker", [](Simulation& sim) { scenes::buildWalker(sim); }, 2902774481104467765ull,
+       11075372672093149925ull},
       {"full tables", [](Simulation& sim) { scenes::buildFullTables(sim); },
-       11542371031858343477ull},
+       11542371031858343477ull, 17545602907253674597ull},
       {"walker heading into the left wall",
        [](Simulation& sim) {
          scenes::buildWalker(sim);
          sim.world.bug.x = 60.0f;
          sim.world.bug.heading = 1.4f;
        },
-       2542906391501243663ull},
+       2542906391501243663ull, 2885447402528683415ull},
   };
   for (const auto& run : runs) {
     SCOPED_TRACE(run.what);
@@ -92,6 +101,7 @@ TEST(StateHash, LongRunsComeOutBitForBitAsBefore) {
     EXPECT_EQ(ticks, 6000);
     EXPECT_GT(contacts, 0);  // the probes touched something, so push-back ran
     EXPECT_EQ(stateHash(*sim), run.expected) << std::hex << stateHash(*sim);
+    EXPECT_EQ(visitedHash(*sim), run.visited) << visitedHash(*sim);
   }
 }
 
