@@ -11,13 +11,14 @@
 #include "fastest_run.h"
 #include "scenes/scenes.h"
 #include "simulator/body/body_mechanics.h"
-#include "simulator/core/headless_run.h"
 #include "simulator/body/senses.h"
+#include "simulator/core/simulation_tick.h"
+#include "simulator/core/trial.h"
 #include "simulator/network/network_update.h"
 
 namespace {
 
-using bug::Simulation;
+using bug::Trial;
 
 constexpr int kTicks = 10000;
 
@@ -44,19 +45,19 @@ struct Recording {
 };
 
 Recording recordWalker() {
-  auto sim = std::make_unique<Simulation>();
-  bug::scenes::buildWalker(*sim);
+  auto sim = std::make_unique<Trial>();
+  bug::scenes::buildFeatureNetwork(*sim);
   bug::scenes::buildArena(*sim);
   bug::seedRandom(sim->random, 1);
   bug::LinkError error;
-  if (!bug::startHeadlessRun(*sim, error)) std::abort();
+  if (!bug::startTrial(*sim, error)) std::abort();
   Recording r{{sim->world, sim->body, sim->bodyCache}, {}, {}};
   int16_t stepCount = 0;
   for (int t = 0; t < kTicks; ++t) {
-    bug::startBodyTick(*sim);
+    bug::startBodyTick(sim->world.bug, sim->body);
     bug::updateNetwork(*sim);
     NetworkOutput out{};
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < bug::kLegCount; ++i) {
       out.forwardForce[i] = sim->body.forwardForce[i];
       out.backwardForce[i] = sim->body.backwardForce[i];
       out.lateralForce[i] = sim->body.lateralForce[i];
@@ -67,18 +68,20 @@ Recording recordWalker() {
     out.contactHold[1] = sim->body.contactHold[1];
     r.outputs.push_back(out);
     // The rest of the tick and step, as the headless run does them.
-    const bug::Direction heading = bug::moveBody(*sim);
-    if (bug::spendEnergy(*sim)) std::abort();
-    bug::updateSenses(*sim, heading);
+    const bug::Direction heading = bug::moveBody(sim->world, sim->body, sim->bodyCache);
+    if (bug::spendEnergy(sim->world)) std::abort();
+    bug::updateSenses(sim->world, sim->body, sim->bodyCache, heading,
+                      sim->settings.displayInterval);
     stepCount = static_cast<int16_t>(stepCount + 1);
-    if (stepCount % (2 * sim->settings.displayInterval) == 0) sim->world.drawnBug = sim->world.bug;
+    if (bug::isRedrawStep(stepCount, sim->settings.displayInterval))
+      sim->world.drawnBug = sim->world.bug;
   }
   r.end = sim->world.bug;
   return r;
 }
 
-void applyOutput(Simulation& sim, const NetworkOutput& out) {
-  for (int i = 0; i < 6; ++i) {
+void applyOutput(Trial& sim, const NetworkOutput& out) {
+  for (int i = 0; i < bug::kLegCount; ++i) {
     sim.body.forwardForce[i] = out.forwardForce[i];
     sim.body.backwardForce[i] = out.backwardForce[i];
     sim.body.lateralForce[i] = out.lateralForce[i];
@@ -91,20 +94,21 @@ void applyOutput(Simulation& sim, const NetworkOutput& out) {
 
 void bodyOnly(benchmark::State& state) {
   const Recording recording = recordWalker();
-  auto sim = std::make_unique<Simulation>();
+  auto sim = std::make_unique<Trial>();
   for (auto _ : state) {
     sim->world = recording.start.world;
     sim->body = recording.start.body;
     sim->bodyCache = recording.start.cache;
     int16_t stepCount = 0;
     for (const NetworkOutput& out : recording.outputs) {
-      bug::startBodyTick(*sim);
+      bug::startBodyTick(sim->world.bug, sim->body);
       applyOutput(*sim, out);
-      const bug::Direction heading = bug::moveBody(*sim);
-      benchmark::DoNotOptimize(bug::spendEnergy(*sim));
-      bug::updateSenses(*sim, heading);
+      const bug::Direction heading = bug::moveBody(sim->world, sim->body, sim->bodyCache);
+      benchmark::DoNotOptimize(bug::spendEnergy(sim->world));
+      bug::updateSenses(sim->world, sim->body, sim->bodyCache, heading,
+                        sim->settings.displayInterval);
       stepCount = static_cast<int16_t>(stepCount + 1);
-      if (stepCount % (2 * sim->settings.displayInterval) == 0) {
+      if (bug::isRedrawStep(stepCount, sim->settings.displayInterval)) {
         sim->world.drawnBug = sim->world.bug;
       }
     }

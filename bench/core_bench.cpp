@@ -7,29 +7,30 @@
 
 #include "fastest_run.h"
 #include "scenes/scenes.h"
-#include "simulator/core/headless_run.h"
+#include "simulator/core/simulation_tick.h"
+#include "simulator/core/trial.h"
 #include "simulator/network/network_update.h"
 
 namespace {
 
-using bug::Simulation;
+using bug::Trial;
 
 enum class Scene { empty, walker, full };
 
-std::unique_ptr<Simulation> startScene(Scene scene) {
-  auto sim = std::make_unique<Simulation>();
-  if (scene == Scene::walker) bug::scenes::buildWalker(*sim);
+std::unique_ptr<Trial> startScene(Scene scene) {
+  auto sim = std::make_unique<Trial>();
+  if (scene == Scene::walker) bug::scenes::buildFeatureNetwork(*sim);
   if (scene == Scene::full) bug::scenes::buildFullTables(*sim);
   bug::scenes::buildArena(*sim);
   bug::seedRandom(sim->random, 1);
   bug::LinkError error;
-  if (!bug::startHeadlessRun(*sim, error)) std::abort();
+  if (!bug::startTrial(*sim, error)) std::abort();
   return sim;
 }
 
 // Keeps the bug alive and in its start pose, outside the timed loop, every
 // so many ticks, so that every tick measured is a live one.
-void refresh(Simulation& sim, const bug::BugState& start) {
+void refresh(Trial& sim, const bug::BugState& start) {
   sim.world.energy = 999.0f;
   sim.world.bug.x = start.x;
   sim.world.bug.y = start.y;
@@ -38,14 +39,13 @@ void refresh(Simulation& sim, const bug::BugState& start) {
 void tickWithBody(benchmark::State& state, Scene scene) {
   auto sim = startScene(scene);
   const bug::BugState start = sim->world.bug;
-  int16_t stepCount = 0;
   int ticks = 0;
   for (auto _ : state) {
     if (++ticks == 10000) {
       ticks = 0;
       refresh(*sim, start);
     }
-    benchmark::DoNotOptimize(bug::runHeadlessStep(*sim, stepCount));
+    benchmark::DoNotOptimize(bug::stepTrial(*sim));
   }
   state.counters["ticks/s"] =
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -66,9 +66,8 @@ void WholeLifeWithoutFood(benchmark::State& state) {
   for (auto _ : state) {
     auto sim = startScene(Scene::walker);
     sim->world.patchCount = 0;
-    int16_t stepCount = 0;
     int ticks = 1;
-    while (bug::runHeadlessStep(*sim, stepCount) == 0) ++ticks;
+    while (bug::stepTrial(*sim) == 0) ++ticks;
     if (ticks != 15984) state.SkipWithError("the bug should live 15984 ticks");
   }
 }

@@ -9,15 +9,15 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
 #include "scenes/scenes.h"
-#include "simulator/core/headless_run.h"
+#include "simulator/core/trial.h"
 #include "simulator/run/pace.h"
 #include "simulator/run/simulate.h"
 
 namespace {
 
-std::unique_ptr<bug::Simulation> walkerInArena() {
-  auto sim = std::make_unique<bug::Simulation>();
-  bug::scenes::buildWalker(*sim);
+std::unique_ptr<bug::Trial> walkerInArena() {
+  auto sim = std::make_unique<bug::Trial>();
+  bug::scenes::buildFeatureNetwork(*sim);
   bug::scenes::buildArena(*sim);
   bug::seedRandom(sim->random, 7);
   sim->world.energy = 1e9f;
@@ -27,9 +27,8 @@ std::unique_ptr<bug::Simulation> walkerInArena() {
 void BM_HeadlessSteps(benchmark::State& state) {
   auto sim = walkerInArena();
   bug::LinkError error;
-  if (!bug::startHeadlessRun(*sim, error)) state.SkipWithError(error.message.c_str());
-  int16_t stepCount = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(bug::runHeadlessStep(*sim, stepCount));
+  if (!bug::startTrial(*sim, error)) state.SkipWithError(error.message.c_str());
+  for (auto _ : state) benchmark::DoNotOptimize(bug::stepTrial(*sim));
   state.counters["ticks/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -52,7 +51,8 @@ void BM_ContinuousRunMaxPace(benchmark::State& state) {
   setPlot(2, "WR2", bug::kVariableI);
   setPlot(3, "ODL", bug::kVariableV);
   sim->settings.graphSpecs[4].kind = bug::kGraphGait;
-  sim->settings.pace = bug::kUnpaced;
+  bug::ScreenSettings settings;
+  settings.pace = bug::kUnpaced;
   platform::HeadlessBackend backend;
   auto platform = std::make_unique<platform::Platform>(backend);
   for (auto _ : state) {
@@ -60,7 +60,7 @@ void BM_ContinuousRunMaxPace(benchmark::State& state) {
     backend.pushIdle(ticksPerRun - 1);
     backend.pushKey(platform::kKeySpace);
     backend.pushKey(platform::kKeyEsc);
-    benchmark::DoNotOptimize(bug::simulate(*platform, *sim, ""));
+    benchmark::DoNotOptimize(bug::simulate(*platform, *sim, settings, ""));
   }
   state.counters["ticks/s"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * ticksPerRun, benchmark::Counter::kIsRate);

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "simulator/files/environment_text.h"
 #include "bugnet/network_dot.h"
-#include "simulator/files/network_text.h"
-#include "simulator/files/source_lines.h"
 #include "simulator/files/environment_file.h"
+#include "simulator/files/environment_text.h"
+#include "simulator/files/network_text.h"
 #include "simulator/files/neuron_file.h"
+#include "simulator/files/source_lines.h"
 
 namespace {
 
@@ -57,16 +57,16 @@ int compile(const std::string& sourcePath, const std::string& outPath) {
   if (!readAll(sourcePath, source)) return fail("cannot read " + sourcePath);
   std::string error;
   try {
-    const std::vector<bugnet::SourceLine> lines = bugnet::splitSource(source);
+    const std::vector<bug::SourceLine> lines = bug::splitSource(source);
     const bool environment =
         !lines.empty() && !lines[0].words.empty() && lines[0].words[0].text == "environment";
     if (environment) {
-      const bugnet::Environment e = bugnet::environmentFromText(source);
-      error = bug::writeEnvironmentFile(outPath, e.world, e.settings);
+      const bug::Environment e = bug::environmentFromText(source);
+      error = bug::writeEnvironmentFile(outPath, e.world, e.graphSpecs);
     } else {
-      error = bug::writeNeuronFile(outPath, bugnet::networkFromText(source));
+      error = bug::writeNeuronFile(outPath, bug::networkFromText(source));
     }
-  } catch (const bugnet::SourceError& e) {
+  } catch (const bug::SourceError& e) {
     return fail(sourcePath + ":" + std::to_string(e.line) + ": " + e.what());
   }
   if (!error.empty()) return fail(error);
@@ -78,11 +78,11 @@ int decompile(const std::string& path, bool dot) {
   if (!readAll(path, contents)) return fail("cannot read " + path);
   try {
     if (!dot && isEnvironmentFile(path, contents.size())) {
-      bugnet::Environment e;
+      bug::Environment e;
       const bug::ReadResult result =
-          bug::decodeEnvironmentFile(bytesOf(contents), e.world, e.settings);
+          bug::decodeEnvironmentFile(bytesOf(contents), e.world, e.graphSpecs);
       if (result.status != bug::ReadStatus::ok) return fail(path + ": " + result.message);
-      std::cout << bugnet::environmentToText(e);
+      std::cout << bug::environmentToText(e);
       return 0;
     }
     bug::Network network;
@@ -93,7 +93,7 @@ int decompile(const std::string& path, bool dot) {
       if (endsWith(title, ".nrn")) title.resize(title.size() - 4);
       std::cout << bugnet::networkToDot(network, title);
     } else {
-      std::cout << bugnet::networkToText(network);
+      std::cout << bug::networkToText(network);
     }
   } catch (const std::runtime_error& e) {
     return fail(path + ": " + e.what());

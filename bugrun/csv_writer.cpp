@@ -1,27 +1,31 @@
 #include "csv_writer.h"
 
 #include <charconv>
-#include <cstring>
+#include <type_traits>
 
-#include "simulator/network/truncate.h"
+#include "simulator/core/trial_state.h"
 
 namespace bugrun {
 namespace {
 
-using bug::Network;
+constexpr const char* kLegNames[bug::kLegCount] = {"L1", "L2", "L3", "R1", "R2", "R3"};
 
-// Shortest text that reads back to the same value.
-template <typename Real>
-void putReal(std::string& line, Real value) {
-  char text[32];
-  auto result = std::to_chars(text, text + sizeof text, value);
+// Shortest text that reads back to the same value; integers as they are.
+template <typename Value>
+void putValue(std::string& line, Value value) {
   line.push_back(',');
-  line.append(text, result.ptr);
+  if constexpr (std::is_floating_point_v<Value>) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    line.append(text, result.ptr);
+  } else {
+    line += std::to_string(value);
+  }
 }
 
-void putInt(std::string& line, int64_t value) {
-  line.push_back(',');
-  line += std::to_string(value);
+// A trajectory field of a slot that holds no named neuron has no column.
+bool shown(const bug::Trial& trial, const bug::StateField& field) {
+  return field.trajectory && (field.slot < 0 || trial.network.neurons[field.slot].name[0] != '\0');
 }
 
 }  // namespace
@@ -37,43 +41,33 @@ std::string csvField(const std::string& text) {
   return quoted;
 }
 
-void writeCsvHeader(std::FILE* out, const bug::Simulation& sim) {
-  std::string line =
-      "tick,x,y,heading,energy,footL1,footL2,footL3,footR1,footR2,footR3,mouthX,mouthY";
-  const Network& net = sim.network;
-  for (int i = 0; i < bug::countInUse(net.neuronCount, bug::kMaxNeurons); ++i) {
-    const char* name = net.neurons[i].name;
-    if (name[0] == '\0') continue;
-    std::string text(name, strnlen(name, bug::kNameSize));
-    for (const char* variable : {"V_", "F_", "I_"}) {
-      std::string column = variable;
-      column.append(text);
-      line.push_back(',');
-      line.append(csvField(column));
+void writeCsvHeader(std::FILE* out, const bug::Trial& trial) {
+  std::string line = "tick";
+  bug::visitTrialState(trial, [&](const bug::StateField& field, const auto& value) {
+    if (!shown(trial, field)) return;
+    if constexpr (std::is_array_v<std::remove_cvref_t<decltype(value)>>) {
+      for (const char* leg : kLegNames) line += std::string(",") + field.name + leg;
+    } else if (field.slot >= 0) {
+      const std::string name = bug::nameText(trial.network.neurons[field.slot].name);
+      line += "," + csvField(std::string(field.name) + "_" + name);
+    } else {
+      line += std::string(",") + field.name;
     }
-  }
+  });
   line.push_back('\n');
   std::fputs(line.c_str(), out);
 }
 
-void writeCsvRow(std::FILE* out, const bug::Simulation& sim, int64_t tick) {
-  const bug::BugState& bug = sim.world.bug;
+void writeCsvRow(std::FILE* out, const bug::Trial& trial, int64_t tick) {
   std::string line = std::to_string(tick);
-  putReal(line, bug.x);
-  putReal(line, bug.y);
-  putReal(line, bug.heading);
-  putReal(line, sim.world.energy);
-  for (int16_t down : bug.footDown) putInt(line, down);
-  putInt(line, bug.mouthX);
-  putInt(line, bug.mouthY);
-  const Network& net = sim.network;
-  for (int i = 0; i < bug::countInUse(net.neuronCount, bug::kMaxNeurons); ++i) {
-    if (net.neurons[i].name[0] == '\0') continue;
-    const bug::NeuronState s = bug::neuronState(net, i);
-    putReal(line, s.V);
-    putReal(line, s.F);
-    putReal(line, s.I);
-  }
+  bug::visitTrialState(trial, [&](const bug::StateField& field, const auto& value) {
+    if (!shown(trial, field)) return;
+    if constexpr (std::is_array_v<std::remove_cvref_t<decltype(value)>>) {
+      for (const auto& entry : value) putValue(line, entry);
+    } else {
+      putValue(line, value);
+    }
+  });
   line.push_back('\n');
   std::fputs(line.c_str(), out);
 }

@@ -15,37 +15,35 @@ void addScreenOptions(CLI::App& app, ScreenOptions& options) {
                  "Save the run screen as it stands at the end as a PNG");
 }
 
-std::string startDrawnRun(std::unique_ptr<DrawnRun>& drawn, bug::Simulation& sim,
+std::string startDrawnRun(std::unique_ptr<DrawnRun>& drawn, bug::Trial& trial,
                           const ScreenOptions& options) {
   if (options.recordPath.empty() && options.screenshotPath.empty()) return "";
-  if (!options.recordPath.empty() && sim.settings.displayInterval != 2) {
+  if (!options.recordPath.empty() && trial.settings.displayInterval != 2) {
     return "--record needs --display-interval 2: a recording holds the interval at 2";
   }
   drawn = std::make_unique<DrawnRun>();
   platform::enterGraphicsMode(*drawn->platform);
-  bug::drawRunStart(drawn->platform->screen, sim, drawn->run);
+  bug::drawRunStart(drawn->platform->screen, trial, drawn->run);
   if (!options.recordPath.empty() &&
-      !bug::beginRecording(drawn->platform->screen, sim, drawn->run, options.recordPath, 1)) {
+      !bug::beginRecording(drawn->platform->screen, trial, drawn->run, options.recordPath, 1)) {
     return options.recordPath + ": " + std::strerror(errno);
   }
   return "";
 }
 
-int16_t drawnRunStep(DrawnRun& drawn, bug::Simulation& sim) {
-  const bool recording = sim.settings.recordingNumber != 0;
-  if (bug::runStep(drawn.platform->screen, sim, drawn.run) == 0) return 0;
-  return recording && sim.settings.recordingNumber == 0 ? kRecordingFailed : 1;
+int16_t drawnRunStep(DrawnRun& drawn, bug::Trial& trial) {
+  const bool recording = drawn.run.recordingNumber != 0;
+  if (bug::runStep(drawn.platform->screen, trial, drawn.run) == 0) return 0;
+  return recording && drawn.run.recordingNumber == 0 ? kRecordingFailed : 1;
 }
 
-std::string finishDrawnRun(DrawnRun& drawn, bug::Simulation& sim, const ScreenOptions& options) {
+std::string finishDrawnRun(DrawnRun& drawn, const ScreenOptions& options) {
   std::string error;
   if (!options.screenshotPath.empty() &&
       !platform::saveScreenPng(options.screenshotPath, drawn.platform->screen, error)) {
     error = options.screenshotPath + ": " + error;
   }
-  if (sim.settings.recordingNumber != 0) {
-    bug::endRecording(drawn.platform->screen, sim, drawn.run);
-  }
+  if (drawn.run.recordingNumber != 0) bug::endRecording(drawn.platform->screen, drawn.run);
   return error;
 }
 

@@ -9,8 +9,9 @@
 #include <string>
 
 #include "platform/headless/headless_backend.h"
+#include "simulator/core/trial.h"
 #include "simulator/run/run_step.h"
-#include "simulator/core/simulation.h"
+#include "simulator/run/screen_settings.h"
 
 namespace bugrun {
 
@@ -22,22 +23,23 @@ struct ScreenOptions {
 struct DrawnRun {
   platform::HeadlessBackend backend;
   std::unique_ptr<platform::Platform> platform = std::make_unique<platform::Platform>(backend);
-  bug::RunState run;
+  bug::ScreenSettings settings;
+  bug::RunState run{settings};
 };
 
 // drawnRunStep's result when the recording could not be written.
 inline constexpr int16_t kRecordingFailed = 2;
 
 void addScreenOptions(CLI::App& app, ScreenOptions& options);
-// For a run started with startHeadlessRun: when an option asks for it, draws
+// For a run started with startTrial: when an option asks for it, draws
 // the run screen into drawn and starts the recording. Returns an error
 // message, or "" (drawn stays empty when no option asks for a screen).
-std::string startDrawnRun(std::unique_ptr<DrawnRun>& drawn, bug::Simulation& sim,
+std::string startDrawnRun(std::unique_ptr<DrawnRun>& drawn, bug::Trial& trial,
                           const ScreenOptions& options);
 // One step of the run loop: 0 go on, 1 the bug died, kRecordingFailed.
-int16_t drawnRunStep(DrawnRun& drawn, bug::Simulation& sim);
+int16_t drawnRunStep(DrawnRun& drawn, bug::Trial& trial);
 // Saves the screenshot, then closes the recording as Esc does (its last,
 // incomplete group of frames is dropped). Returns an error message or "".
-std::string finishDrawnRun(DrawnRun& drawn, bug::Simulation& sim, const ScreenOptions& options);
+std::string finishDrawnRun(DrawnRun& drawn, const ScreenOptions& options);
 
 }  // namespace bugrun

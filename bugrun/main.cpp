@@ -11,9 +11,7 @@
 
 #include "csv_writer.h"
 #include "drawn_run.h"
-#include "simulator/files/environment_file.h"
-#include "simulator/core/headless_run.h"
-#include "simulator/files/neuron_file.h"
+#include "simulator/core/trial.h"
 
 namespace {
 
@@ -43,25 +41,14 @@ bool isPowerOfTwoInterval(int d) {
   return d >= 2 && d <= 64 && (d & (d - 1)) == 0;
 }
 
-// The lowest named slot with the name, or -1.
-int16_t findNamed(const bug::Network& net, const std::string& name) {
-  for (int i = 0; i < net.neuronCount && i < bug::kMaxNeurons; ++i) {
-    const char* slot = net.neurons[i].name;
-    if (slot[0] != '\0' && name == std::string(slot, strnlen(slot, bug::kNameSize))) {
-      return static_cast<int16_t>(i);
-    }
-  }
-  return -1;
-}
-
 // "NAME=NA": the neuron and the current in nanoamperes, below 100 in
 // magnitude as in the simulator.
-std::string applyIext(bug::Simulation& sim, const std::string& text) {
+std::string applyIext(bug::Trial& trial, const std::string& text) {
   size_t equals = text.find('=');
   if (equals == std::string::npos) return "--iext wants NAME=NA, got \"" + text + "\"";
   std::string name = text.substr(0, equals);
   std::string number = text.substr(equals + 1);
-  int16_t slot = findNamed(sim.network, name);
+  int16_t slot = bug::findNeuron(trial.network, name);
   if (slot < 0) return "--iext: no neuron named \"" + name + "\"";
   size_t used = 0;
   double value = 0;
@@ -76,19 +63,8 @@ std::string applyIext(bug::Simulation& sim, const std::string& text) {
   if (std::fabs(static_cast<float>(value)) >= 100.0f) {
     return "--iext: the current must lie between -100 and 100 nA";
   }
-  sim.settings.iextNeuron = slot;
-  sim.settings.Iext = static_cast<float>(value);
-  return "";
-}
-
-std::string readFiles(bug::Simulation& sim, const Options& options) {
-  bug::ReadResult network = bug::readNeuronFile(options.networkPath, sim.network);
-  if (network.status != bug::ReadStatus::ok) return options.networkPath + ": " + network.message;
-  bug::ReadResult environment =
-      bug::readEnvironmentFile(options.environmentPath, sim.world, sim.settings);
-  if (environment.status != bug::ReadStatus::ok) {
-    return options.environmentPath + ": " + environment.message;
-  }
+  trial.settings.iextNeuron = slot;
+  trial.settings.Iext = static_cast<float>(value);
   return "";
 }
 
@@ -117,24 +93,27 @@ int run(const Options& options) {
   if (options.every < 1) return fail("--every must be at least 1");
   if (!std::isfinite(options.energy)) return fail("--energy must be a finite number");
 
-  auto sim = std::make_unique<bug::Simulation>();
-  if (std::string error = readFiles(*sim, options); !error.empty()) return fail(error);
-  sim->world.energy = options.energy;
-  sim->settings.displayInterval = static_cast<int16_t>(options.displayInterval);
-  bug::seedRandom(sim->random,
+  auto trial = std::make_unique<bug::Trial>();
+  if (std::string error;
+      !bug::loadTrial(*trial, options.networkPath, options.environmentPath, error)) {
+    return fail(error);
+  }
+  trial->world.energy = options.energy;
+  trial->settings.displayInterval = static_cast<int16_t>(options.displayInterval);
+  bug::seedRandom(trial->random,
                   options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr)));
 
   bug::LinkError linkError;
-  if (!bug::startHeadlessRun(*sim, linkError)) {
+  if (!bug::startTrial(*trial, linkError)) {
     std::fprintf(stderr, "%s\n", linkError.message.c_str());
     return kUnresolvedName;
   }
   if (!options.iext.empty()) {
-    if (std::string error = applyIext(*sim, options.iext); !error.empty()) return fail(error);
+    if (std::string error = applyIext(*trial, options.iext); !error.empty()) return fail(error);
   }
 
   std::unique_ptr<bugrun::DrawnRun> drawn;
-  if (std::string error = bugrun::startDrawnRun(drawn, *sim, options.screen); !error.empty()) {
+  if (std::string error = bugrun::startDrawnRun(drawn, *trial, options.screen); !error.empty()) {
     return fail(error);
   }
 
@@ -148,37 +127,35 @@ int run(const Options& options) {
     csv = csvFile.get();
   }
   if (csv) {
-    bugrun::writeCsvHeader(csv, *sim);
-    bugrun::writeCsvRow(csv, *sim, 0);
+    bugrun::writeCsvHeader(csv, *trial);
+    bugrun::writeCsvRow(csv, *trial, 0);
   }
 
-  int16_t stepCount = 0;
   int64_t ran = 0;
   int64_t diedAt = -1;
   while (ran < ticks) {
     ++ran;
-    const int16_t result =
-        drawn ? bugrun::drawnRunStep(*drawn, *sim) : bug::runHeadlessStep(*sim, stepCount);
+    const int16_t result = drawn ? bugrun::drawnRunStep(*drawn, *trial) : bug::stepTrial(*trial);
     if (result == bugrun::kRecordingFailed) return fail("writing the recording failed");
     bool dead = result != 0;
-    if (csv && (ran % options.every == 0 || dead)) bugrun::writeCsvRow(csv, *sim, ran);
+    if (csv && (ran % options.every == 0 || dead)) bugrun::writeCsvRow(csv, *trial, ran);
     if (dead) {
       diedAt = ran;
       break;
     }
   }
   if (drawn) {
-    if (std::string error = bugrun::finishDrawnRun(*drawn, *sim, options.screen); !error.empty()) {
+    if (std::string error = bugrun::finishDrawnRun(*drawn, options.screen); !error.empty()) {
       return fail(error);
     }
   }
   if (csv && std::ferror(csv)) return fail("writing the CSV failed");
   if (csvFile && std::fclose(csvFile.release()) != 0) return fail("writing the CSV failed");
 
-  const bug::BugState& bug = sim->world.bug;
+  const bug::BugState& bug = trial->world.bug;
   std::string summary = "ticks=" + std::to_string(ran) + " x=" + realText(bug.x) +
                         " y=" + realText(bug.y) + " heading=" + realText(bug.heading) +
-                        " energy=" + realText(sim->world.energy);
+                        " energy=" + realText(trial->world.energy);
   if (diedAt >= 0) summary += " died=" + std::to_string(diedAt);
   // With the CSV on standard output the summary goes to standard error.
   std::fprintf(csv == stdout ? stderr : stdout, "%s\n", summary.c_str());

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
+
+#include "simulator/files/environment_text.h"
+#include "simulator/files/network_text.h"
 
 namespace bug::scenes {
 namespace {
@@ -77,8 +83,8 @@ IntrinsicCurrent& addIntrinsic(Network& net, int16_t neuron, int16_t isRandom) {
   return b;
 }
 
-void buildWalker(Simulation& sim) {
-  Network& net = sim.network;
+void buildFeatureNetwork(Trial& trial) {
+  Network& net = trial.network;
   const char* legs[6] = {"L1", "L2", "L3", "R1", "R2", "R3"};
   // Per leg: a pacemaker, a stance motor neuron (foot and backward force), a
   // swing neuron (forward force) and two angle sensors: 30 neurons.
@@ -165,27 +171,27 @@ void buildWalker(Simulation& sim) {
   addConnection(net, turnL, "ODR", 2e-9f, kModulated, "ODL", 1e-9f);
 }
 
-void buildFullTables(Simulation& sim) {
-  Network& net = sim.network;
-  buildWalker(sim);
-  const int walkerNeurons = net.neuronCount;
+void buildFullTables(Trial& trial) {
+  Network& net = trial.network;
+  buildFeatureNetwork(trial);
+  const int featureNeurons = net.neuronCount;
   // Fill up with small rings of plain neurons, each with two inputs, until
   // both tables are full.
-  for (int i = walkerNeurons; i < kMaxNeurons; ++i) {
+  for (int i = featureNeurons; i < kMaxNeurons; ++i) {
     addNeuron(net, named('N', std::to_string(i)));
   }
-  int receiver = walkerNeurons;
+  int receiver = featureNeurons;
   while (net.connectionCount < kMaxConnections) {
-    int sender = walkerNeurons + (receiver - walkerNeurons + 1) % (kMaxNeurons - walkerNeurons);
+    int sender = featureNeurons + (receiver - featureNeurons + 1) % (kMaxNeurons - featureNeurons);
     int16_t type = static_cast<int16_t>(net.connectionCount % 3);
     addConnection(net, static_cast<int16_t>(receiver), net.neurons[sender].name, 2e-9f, type,
-                  net.neurons[walkerNeurons].name, 1e-9f, 1);
-    receiver = receiver + 1 < kMaxNeurons ? receiver + 1 : walkerNeurons;
+                  net.neurons[featureNeurons].name, 1e-9f, 1);
+    receiver = receiver + 1 < kMaxNeurons ? receiver + 1 : featureNeurons;
   }
 }
 
-void buildArena(Simulation& sim) {
-  World& world = sim.world;
+void buildArena(Trial& trial) {
+  World& world = trial.world;
   world.patchCount = 3;
   world.foodPatches[0] = {300, 300, 1000};
   world.foodPatches[1] = {700, 250, 500};
@@ -197,6 +203,23 @@ void buildArena(Simulation& sim) {
   world.bug.x = 480.0f;
   world.bug.y = 420.0f;
   world.bug.heading = 0.5f;
+}
+
+std::string exampleSource(std::string_view file) {
+  const std::string path = std::string(BUG_SCENES_DIR) + "/" + std::string(file);
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in || text.str().empty()) throw std::runtime_error("cannot read the scene " + path);
+  return text.str();
+}
+
+void loadExample(Trial& trial, std::string_view name) {
+  trial.network = networkFromText(exampleSource(std::string(name) + ".net"));
+  const Environment environment = environmentFromText(exampleSource(std::string(name) + ".arena"));
+  trial.world = environment.world;
+  std::copy(std::begin(environment.graphSpecs), std::end(environment.graphSpecs),
+            trial.settings.graphSpecs);
 }
 
 }  // namespace bug::scenes

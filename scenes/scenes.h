@@ -1,10 +1,13 @@
-// Networks and arenas built in code, shared by the core tests and the
-// benchmarks.
+// The shared scenes of the tests, the benchmarks and the examples: the
+// example bugs (the text sources beside this file, which the build also
+// compiles into build/examples/ for the simulator), and networks and arenas
+// built in code.
 #pragma once
 
+#include <string>
 #include <string_view>
 
-#include "simulator/core/simulation.h"
+#include "simulator/core/trial.h"
 
 namespace bug::scenes {
 
@@ -18,12 +21,21 @@ int16_t addConnection(Network& net, int16_t receiver, std::string_view sender, f
 // Gives the neuron a new intrinsic block; returns it.
 IntrinsicCurrent& addIntrinsic(Network& net, int16_t neuron, int16_t isRandom);
 
-// A walking network of 37 neurons and about 150 connections that uses every
-// sensory function, every motor output and every connection type.
-void buildWalker(Simulation& sim);
-// The full tables: 200 neurons and 400 connections.
-void buildFullTables(Simulation& sim);
+// An example bug ("walker", "explorer", "forager"): its network and its
+// arena with the plot slots, read from their text sources. Throws
+// std::runtime_error when a source cannot be read.
+void loadExample(Trial& trial, std::string_view name);
+// The text of one source file of the scenes, such as "walker.net".
+std::string exampleSource(std::string_view file);
+
+// A network of 37 neurons and about 150 connections that uses every sensory
+// function, every motor output and every connection type: six legs with
+// pacemakers, antennae, odor, energy and mouth.
+void buildFeatureNetwork(Trial& trial);
+// The full tables: the feature network, then plain neurons and connections
+// up to 200 neurons and 400 connections.
+void buildFullTables(Trial& trial);
 // An arena with three food patches and three blocks, the bug in the middle.
-void buildArena(Simulation& sim);
+void buildArena(Trial& trial);
 
 }  // namespace bug::scenes

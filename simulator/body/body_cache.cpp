@@ -10,7 +10,7 @@ HeadingPose poseOfHeading(float heading) {
   const BodyGeometry& g = bodyGeometry;
   HeadingPose pose;
   pose.direction = directionOfHeading(heading);
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < kLegCount; ++i) {
     pose.hip[i] = offsetOf(pose.direction, g.hipDistance[i], g.hipDirection[i]);
   }
   for (int k = 0; k < 2; ++k) {

@@ -20,9 +20,9 @@ namespace bug {
 // distance * sin(phi + h).
 struct HeadingPose {
   Direction direction;
-  Point hip[6];
-  Point antennaTip[2];
-  Point rearTip[2];
+  Point hip[kLegCount];
+  Point antennaTip[kSideCount];
+  Point rearTip[kSideCount];
 };
 
 struct HeadingCache {
@@ -60,8 +60,8 @@ struct FootCache {
 // factor.
 struct OdorInputs {
   uint64_t antennaFactorBits = 0;  // the double's bits
-  int16_t antennaTipX[2] = {};
-  int16_t antennaTipY[2] = {};
+  int16_t antennaTipX[kSideCount] = {};
+  int16_t antennaTipY[kSideCount] = {};
   int16_t mouthX = 0;
   int16_t mouthY = 0;
   int16_t patchCount = 0;  // patches in use
@@ -72,7 +72,7 @@ static_assert(std::has_unique_object_representations_v<OdorInputs>);
 // The odor at the antenna tips and the mouth, the patch whose share of the
 // mouth odor is the largest and the mouth's distance to each patch.
 struct OdorSums {
-  float antennaOdor[2] = {};
+  float antennaOdor[kSideCount] = {};
   float mouthOdor = 0.0f;
   int feedingPatch = 0;
   double mouthDistance[kMaxPatches] = {};
@@ -85,10 +85,10 @@ struct OdorCache {
 };
 
 struct BodyCache {
-  HeadingCache heading;     // the pose at the bug's last heading
-  AngleCache legAngle[6];   // per leg, the last angle of a planted foot
-  FootCache liftedFoot[6];  // per leg, the last angle of a lifted foot
-  OdorCache odor;           // the last odor sums
+  HeadingCache heading;             // the pose at the bug's last heading
+  AngleCache legAngle[kLegCount];   // per leg, the last angle of a planted foot
+  FootCache liftedFoot[kLegCount];  // per leg, the last angle of a lifted foot
+  OdorCache odor;                   // the last odor sums
 };
 
 // The pose at a heading, computed afresh.

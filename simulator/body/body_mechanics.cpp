@@ -9,7 +9,8 @@
 #include "simulator/body/geometry.h"
 #include "simulator/body/lifted_foot.h"
 #include "simulator/body/planted_leg_angle.h"
-#include "simulator/network/truncate.h"
+#include "simulator/common/constants.h"
+#include "simulator/common/conversions.h"
 
 namespace bug {
 namespace {
@@ -198,15 +199,13 @@ float reduceRightLeg(float angle) {
   return angle;
 }
 
-void moveLegs(Simulation& sim, const HeadingPose& pose) {
-  BugState& bug = sim.world.bug;
-  BodyValues& body = sim.body;
+void moveLegs(BugState& bug, BodyValues& body, BodyCache& cache, const HeadingPose& pose) {
   const double dt = timeStep;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < kLegCount; ++i) {
     const bool left = i <= 2;
     const Point hip = hipOf(bug, pose, i);
     if (body.prevFootDown[i] != 0 && bug.footDown[i] != 0) {
-      const float angle = plantedLegAngle(sim.bodyCache.legAngle[i], bug.footY[i] - hip.y,
+      const float angle = plantedLegAngle(cache.legAngle[i], bug.footY[i] - hip.y,
                                           bug.footX[i] - hip.x, bug.heading);
       body.legAngle[i] = left ? reduceLeftLeg(angle) : reduceRightLeg(angle);
       continue;
@@ -219,7 +218,7 @@ void moveLegs(Simulation& sim, const HeadingPose& pose) {
     // An angle that would overflow (only absurd forces swing that far) stays.
     if (std::fabs(swung) <= std::numeric_limits<float>::max()) angle = static_cast<float>(swung);
     body.legAngle[i] = angle;
-    const FootPoint foot = liftedFoot(sim.bodyCache.liftedFoot[i], hip, bodyGeometry.legLength[i],
+    const FootPoint foot = liftedFoot(cache.liftedFoot[i], hip, bodyGeometry.legLength[i],
                                       double(angle) + bug.heading);
     bug.footX[i] = foot.x;
     bug.footY[i] = foot.y;
@@ -228,33 +227,30 @@ void moveLegs(Simulation& sim, const HeadingPose& pose) {
 
 }  // namespace
 
-void startBodyTick(Simulation& sim) {
-  BodyValues& body = sim.body;
-  for (int i = 0; i < 6; ++i) {
-    body.prevFootDown[i] = sim.world.bug.footDown[i];
+void startBodyTick(const BugState& bug, BodyValues& body) {
+  for (int i = 0; i < kLegCount; ++i) {
+    body.prevFootDown[i] = bug.footDown[i];
     body.forwardForce[i] = 0.0;
     body.backwardForce[i] = 0.0;
     body.lateralForce[i] = 0.0;
   }
 }
 
-Direction moveBody(Simulation& sim) {
-  World& world = sim.world;
+Direction moveBody(World& world, BodyValues& body, BodyCache& cache) {
   BugState& bug = world.bug;
-  BodyValues& body = sim.body;
   const double dt = timeStep;
   const double x = bug.x;
   const double y = bug.y;
   const double h = bug.heading;
 
   double s = 0.0;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < kLegCount; ++i) {
     if (bug.footDown[i] != 0) s += body.backwardForce[i] - body.forwardForce[i];
   }
   s = s / 2;
   const double turn =
       (bug.footDown[0] * body.lateralForce[0] - bug.footDown[3] * body.lateralForce[3]) / 6;
-  const Direction old = cachedPose(sim.bodyCache.heading, bug.heading).direction;
+  const Direction old = cachedPose(cache.heading, bug.heading).direction;
   const double sinH = old.s;
   const double cosH = old.c;
   double nx = x - sinH * s * dt;
@@ -273,7 +269,7 @@ Direction moveBody(Simulation& sim) {
   if (heading < 0) heading = static_cast<float>(heading + kTwoPi);
   if (heading >= kTwoPi) heading = static_cast<float>(heading - kTwoPi);
   bug.heading = heading;
-  const HeadingPose& pose = cachedPose(sim.bodyCache.heading, heading);
+  const HeadingPose& pose = cachedPose(cache.heading, heading);
 
   placeProbePoints(bug, nx, ny, pose);
   const ProbeBox box = probeBox(bug);
@@ -297,15 +293,13 @@ Direction moveBody(Simulation& sim) {
     bug.x = static_cast<float>(nx);
     bug.y = static_cast<float>(ny);
   }
-  moveLegs(sim, pose);
+  moveLegs(bug, body, cache, pose);
   return pose.direction;
 }
 
-void prepareLegsForRun(Simulation& sim) {
-  BugState& bug = sim.world.bug;
-  BodyValues& body = sim.body;
+void prepareLegsForRun(BugState& bug, BodyValues& body) {
   const HeadingPose pose = poseOfHeading(bug.heading);
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < kLegCount; ++i) {
     body.legAngle[i] = i <= 2 ? 0.0f : static_cast<float>(kPi);
     bug.footDown[i] = 1;
     placeFoot(bug, body, i, hipOf(bug, pose, i));

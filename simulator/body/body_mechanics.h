@@ -2,23 +2,19 @@
 // the antenna and rear tips with walls and blocks, push-back, and the legs.
 #pragma once
 
+#include "simulator/body/body_cache.h"
+#include "simulator/body/body_values.h"
 #include "simulator/body/geometry.h"
-#include "simulator/core/simulation.h"
+#include "simulator/body/world.h"
 
 namespace bug {
 
-// Working constants of the body, in double precision.
-inline constexpr double kPi = 3.14159;
-inline constexpr double kHalfPi = 1.570795;
-inline constexpr double kThreeHalfPi = 4.712385;
-inline constexpr double kTwoPi = 6.28318;
-
 // Starts the tick: copies the foot states and clears the eighteen leg forces.
-void startBodyTick(Simulation& sim);
+void startBodyTick(const BugState& bug, BodyValues& body);
 // Moves the body from the forces and foot states the network left; returns
 // the direction of the new heading.
-Direction moveBody(Simulation& sim);
+Direction moveBody(World& world, BodyValues& body, BodyCache& cache);
 // Run start of the legs, feet, probe points and antenna hold counters.
-void prepareLegsForRun(Simulation& sim);
+void prepareLegsForRun(BugState& bug, BodyValues& body);
 
 }  // namespace bug

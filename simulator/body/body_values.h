@@ -3,22 +3,25 @@
 
 #include <cstdint>
 
+#include "simulator/body/world.h"
+#include "simulator/common/constants.h"
+
 namespace bug {
 
 struct BodyValues {
-  double forwardForce[6];  // per leg, this tick only
-  double backwardForce[6];
-  double lateralForce[6];
-  int16_t prevFootDown[6];  // footDown as the tick began
-  float legAngle[6];        // body angle of each leg, radians
-  int16_t antennaContact[2];
-  float contactAngle[2];  // radians
-  int16_t contactHold[2];
-  float heldContactAngle[2];
-  float antennaOdor[2];
+  double forwardForce[kLegCount];  // per leg, this tick only
+  double backwardForce[kLegCount];
+  double lateralForce[kLegCount];
+  int16_t prevFootDown[kLegCount];  // footDown as the tick began
+  float legAngle[kLegCount];        // body angle of each leg, radians
+  int16_t antennaContact[kSideCount];
+  float contactAngle[kSideCount];  // radians
+  int16_t contactHold[kSideCount];
+  float heldContactAngle[kSideCount];
+  float antennaOdor[kSideCount];
   float mouthOdor;
   int16_t mouthContact;
-  float patchRadius[3];  // arena units
+  float patchRadius[kMaxPatches];  // arena units
 };
 
 }  // namespace bug

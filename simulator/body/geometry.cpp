@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "simulator/common/constants.h"
+
 namespace bug {
 namespace {
-
-constexpr double kPi = 3.14159;
 
 struct Offset {
   int a;  // toward the left side
@@ -17,11 +17,11 @@ float distanceOf(Offset o) {
 }
 
 // The arc tangent of the offset, except on the body's axes: there the angle is
-// the program's constant 3.14159 (or its half), as the leg limits are, so that
+// the system's pi, 3.14159 (or its half), as the leg limits are, so that
 // the on-axis points carry the same float32 value as every other angle that
 // the program derives from that constant.
 float angleOf(Offset o) {
-  if (o.a == 0 && o.f > 0) return static_cast<float>(kPi / 2);
+  if (o.a == 0 && o.f > 0) return static_cast<float>(kHalfPi);
   if (o.f == 0 && o.a < 0) return static_cast<float>(kPi);
   return static_cast<float>(std::atan2(double(o.f), double(o.a)));
 }
@@ -36,11 +36,12 @@ Direction directionOf(float angle) {
 
 BodyGeometry computeBodyGeometry() {
   BodyGeometry g{};
-  const Offset hips[6] = {{8, 15}, {12, 0}, {9, -23}, {-8, 15}, {-12, 0}, {-9, -23}};
-  const float legLengths[6] = {17, 15, 17, 17, 15, 17};
-  const double forwardFractions[6] = {1.0 / 5, 1.0 / 12, 1.0 / 12, 0.8, 11.0 / 12, 11.0 / 12};
-  const double backwardFractions[6] = {0, -1.0 / 12, -1.0 / 8, 1, 13.0 / 12, 9.0 / 8};
-  for (int i = 0; i < 6; ++i) {
+  const Offset hips[kLegCount] = {{8, 15}, {12, 0}, {9, -23}, {-8, 15}, {-12, 0}, {-9, -23}};
+  const float legLengths[kLegCount] = {17, 15, 17, 17, 15, 17};
+  const double forwardFractions[kLegCount] = {1.0 / 5, 1.0 / 12,  1.0 / 12,
+                                              0.8,     11.0 / 12, 11.0 / 12};
+  const double backwardFractions[kLegCount] = {0, -1.0 / 12, -1.0 / 8, 1, 13.0 / 12, 9.0 / 8};
+  for (int i = 0; i < kLegCount; ++i) {
     g.hipDistance[i] = distanceOf(hips[i]);
     g.hipAngle[i] = angleOf(hips[i]);
     g.legLength[i] = legLengths[i];
@@ -48,7 +49,7 @@ BodyGeometry computeBodyGeometry() {
     g.backwardLimit[i] = static_cast<float>(kPi * backwardFractions[i]);
   }
   // The hind-right hip joins the other right hips in [0, 2 pi).
-  g.hipAngle[5] = static_cast<float>(std::atan2(-23.0, -9.0) + 6.28318);
+  g.hipAngle[5] = static_cast<float>(std::atan2(-23.0, -9.0) + kTwoPi);
 
   g.antennaLength = distanceOf({30, 65});
   g.antennaAngle[0] = angleOf({30, 65});
@@ -59,7 +60,7 @@ BodyGeometry computeBodyGeometry() {
   g.mouthDistance = distanceOf({0, 29});
   g.mouthAngle = angleOf({0, 29});
 
-  for (int i = 0; i < 6; ++i) g.hipDirection[i] = directionOf(g.hipAngle[i]);
+  for (int i = 0; i < kLegCount; ++i) g.hipDirection[i] = directionOf(g.hipAngle[i]);
   for (int k = 0; k < 2; ++k) {
     g.antennaDirection[k] = directionOf(g.antennaAngle[k]);
     g.rearTipDirection[k] = directionOf(g.rearTipAngle[k]);

@@ -3,6 +3,8 @@
 // (x, y) with heading h. All values are float32 constants of the program.
 #pragma once
 
+#include "simulator/common/constants.h"
+
 namespace bug {
 
 struct PolarPoint {
@@ -17,31 +19,31 @@ struct Direction {
 };
 
 struct BodyGeometry {
-  float hipDistance[6];
-  float hipAngle[6];
-  float legLength[6];
-  float forwardLimit[6];
-  float backwardLimit[6];
+  float hipDistance[kLegCount];
+  float hipAngle[kLegCount];
+  float legLength[kLegCount];
+  float forwardLimit[kLegCount];
+  float backwardLimit[kLegCount];
   float antennaLength;
-  float antennaAngle[2];
+  float antennaAngle[kSideCount];
   float rearTipDistance;
-  float rearTipAngle[2];
+  float rearTipAngle[kSideCount];
   float mouthDistance;
   float mouthAngle;
   // Directions of the hips and probe points, so that placing a point at a
   // heading needs only the heading's own cosine and sine.
-  Direction hipDirection[6];
-  Direction antennaDirection[2];
-  Direction rearTipDirection[2];
+  Direction hipDirection[kLegCount];
+  Direction antennaDirection[kSideCount];
+  Direction rearTipDirection[kSideCount];
   Direction mouthDirection;
   // Outline points, index 0 = left (positive a), 1 = right.
-  PolarPoint headSide[2];
+  PolarPoint headSide[kSideCount];
   PolarPoint headRear;
-  PolarPoint bodyFront[2];
-  PolarPoint bodyWaist[2];
-  PolarPoint bodyRear[2];
-  PolarPoint antennaBase[2];
-  PolarPoint rearTipBase[2];
+  PolarPoint bodyFront[kSideCount];
+  PolarPoint bodyWaist[kSideCount];
+  PolarPoint bodyRear[kSideCount];
+  PolarPoint antennaBase[kSideCount];
+  PolarPoint rearTipBase[kSideCount];
 };
 
 // The body's shape, computed once from the integer offsets.

@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-#include "simulator/body/body_mechanics.h"
+#include "simulator/common/constants.h"
 
 namespace bug {
 namespace {

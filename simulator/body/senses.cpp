@@ -8,7 +8,8 @@
 
 #include "simulator/body/body_point.h"
 #include "simulator/body/geometry.h"
-#include "simulator/network/truncate.h"
+#include "simulator/common/constants.h"
+#include "simulator/common/conversions.h"
 
 namespace bug {
 namespace {
@@ -60,10 +61,9 @@ const OdorSums& cachedOdorSums(OdorCache& cache, const OdorInputs& in) {
 
 // Places the mouth point and sums the odors; antennaFactor is 0.75 within a
 // run and 1 at its start.
-const OdorSums& measureOdor(Simulation& sim, Direction heading, double antennaFactor) {
-  World& world = sim.world;
+const OdorSums& measureOdor(World& world, BodyValues& body, OdorCache& cache, Direction heading,
+                            double antennaFactor) {
   BugState& bug = world.bug;
-  BodyValues& body = sim.body;
   const Point mouthPoint =
       placePoint(bug.x, bug.y, heading, bodyGeometry.mouthDistance, bodyGeometry.mouthDirection);
   bug.mouthX = truncateToInt16(mouthPoint.x);
@@ -80,7 +80,7 @@ const OdorSums& measureOdor(Simulation& sim, Direction heading, double antennaFa
   in.patchCount = static_cast<int16_t>(countInUse(world.patchCount, kMaxPatches));
   std::copy(std::begin(world.foodPatches), std::end(world.foodPatches), in.patches);
 
-  const OdorSums& sums = cachedOdorSums(sim.bodyCache.odor, in);
+  const OdorSums& sums = cachedOdorSums(cache, in);
   body.antennaOdor[0] = sums.antennaOdor[0];
   body.antennaOdor[1] = sums.antennaOdor[1];
   body.mouthOdor = sums.mouthOdor;
@@ -90,22 +90,21 @@ const OdorSums& measureOdor(Simulation& sim, Direction heading, double antennaFa
 }  // namespace
 
 float patchRadiusFor(int16_t size) {
-  return size > 0 ? static_cast<float>(std::sqrt(size / 3.14159)) : 0.0f;
+  return size > 0 ? static_cast<float>(std::sqrt(size / kPi)) : 0.0f;
 }
 
-bool spendEnergy(Simulation& sim) {
-  sim.world.energy -= kEnergyPerTick;
-  return sim.world.energy <= 0.0f;
+bool spendEnergy(World& world) {
+  world.energy -= kEnergyPerTick;
+  return world.energy <= 0.0f;
 }
 
-void updateSenses(Simulation& sim, Direction heading) {
-  World& world = sim.world;
-  BodyValues& body = sim.body;
-  const OdorSums& odor = measureOdor(sim, heading, 0.75);
+void updateSenses(World& world, BodyValues& body, BodyCache& cache, Direction heading,
+                  int16_t displayInterval) {
+  const OdorSums& odor = measureOdor(world, body, cache.odor, heading, 0.75);
   const int feedingPatch = odor.feedingPatch;
 
   if (world.drawnBug.mouthState != 0 && world.bug.mouthState == 0) {
-    const int interval = 2 * sim.settings.displayInterval;
+    const int interval = 2 * displayInterval;
     const int bite = interval > 0 ? 25 / interval : 0;
     world.energy += bite;
     FoodPatch& patch = world.foodPatches[feedingPatch];
@@ -126,15 +125,10 @@ void updateSenses(Simulation& sim, Direction heading) {
   }
 }
 
-void prepareSensesForRun(Simulation& sim) {
-  World& world = sim.world;
-  BodyValues& body = sim.body;
-  measureOdor(sim, directionOfHeading(world.bug.heading), 1.0);
+void prepareSensesForRun(World& world, BodyValues& body, BodyCache& cache) {
+  measureOdor(world, body, cache.odor, directionOfHeading(world.bug.heading), 1.0);
   const int count = countInUse(world.patchCount, kMaxPatches);
-  for (int i = 0; i < count; ++i) {
-    body.patchRadius[i] = patchRadiusFor(world.foodPatches[i].size);
-    world.drawnPatchRadius[i] = body.patchRadius[i];
-  }
+  for (int i = 0; i < count; ++i) body.patchRadius[i] = patchRadiusFor(world.foodPatches[i].size);
   world.bug.mouthState = 0;
   body.mouthContact = 0;
 }

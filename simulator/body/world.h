@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "simulator/common/constants.h"
+
 namespace bug {
 
 inline constexpr int kMaxPatches = 3;
@@ -23,18 +25,17 @@ struct Block {
   int16_t y;  // top edge
 };
 
-// Legs 0..5 are L1, L2, L3, R1, R2, R3; antennae and rear tips 0 = left, 1 = right.
 struct BugState {
   float x;  // arena units
   float y;
   float heading;  // radians, [0, 2pi); faces (-sin h, cos h)
-  int16_t footDown[6];
-  float footX[6];
-  float footY[6];
-  int16_t antennaTipX[2];
-  int16_t antennaTipY[2];
-  int16_t rearTipX[2];
-  int16_t rearTipY[2];
+  int16_t footDown[kLegCount];
+  float footX[kLegCount];
+  float footY[kLegCount];
+  int16_t antennaTipX[kSideCount];
+  int16_t antennaTipY[kSideCount];
+  int16_t rearTipX[kSideCount];
+  int16_t rearTipY[kSideCount];
   int16_t mouthX;
   int16_t mouthY;
   int16_t mouthState;
@@ -42,13 +43,12 @@ struct BugState {
 
 struct World {
   BugState bug{};
-  BugState drawnBug{};  // the bug as last drawn; feeding reads its mouth state
+  BugState drawnBug{};  // the bug as of the last redraw step; feeding reads its mouth state
   float energy = 999.0f;
   FoodPatch foodPatches[kMaxPatches]{};
   int16_t patchCount = 0;
   Block blocks[kMaxBlocks]{};
   int16_t blockCount = 0;
-  float drawnPatchRadius[kMaxPatches]{};  // radius each patch was last drawn with
 };
 
 inline World startWorld() {

@@ -1,36 +1,20 @@
-// The plot slots and the run settings that outlive a run.
+// The settings of a run that the core reads and that outlive a run: the plot
+// slots (their neurons are linked with the network), the redraw interval
+// (feeding reads it) and the external current.
 #pragma once
 
 #include <cstdint>
 
+#include "simulator/files/graph_spec.h"
+
 namespace bug {
-
-inline constexpr int kGraphSlots = 5;
-inline constexpr int16_t kGraphNone = 0;
-inline constexpr int16_t kGraphVariable = 1;
-inline constexpr int16_t kGraphGait = 2;
-inline constexpr int16_t kVariableV = 0;
-inline constexpr int16_t kVariableF = 1;
-inline constexpr int16_t kVariableI = 2;
-
-struct GraphSpec {
-  int16_t kind;
-  char neuronName[7];
-  int16_t neuronIndex;
-  int16_t variable;
-  int16_t scale;
-};
 
 struct RunSettings {
   GraphSpec graphSpecs[kGraphSlots]{};
-  int16_t displayInterval = 2;
-  int16_t iextSlot = -1;
-  float Iext = 0.0f;  // nA
-  int16_t iextNeuron = 0;
-  int16_t neuronListShown = 0;
-  int16_t recordingNumber = 0;
-  float arenaYScale = 0.729927f;
-  int16_t pace = 3;  // continuous-run pace level, 3 = real time (run/pace.h)
+  int16_t displayInterval = 2;  // the arena is redrawn every 2 x displayInterval ticks
+  int16_t iextSlot = -1;        // the plot slot whose neuron receives Iext; -1 none
+  float Iext = 0.0f;            // nA, of absolute value below 100
+  int16_t iextNeuron = 0;       // the slot that receives Iext, set when linked; -1 none
 };
 
 }  // namespace bug

@@ -1,21 +1,37 @@
+#include "simulator/core/simulation_tick.h"
+
 #include "simulator/body/body_mechanics.h"
 #include "simulator/body/senses.h"
+#include "simulator/coupling/sensory_motor.h"
 #include "simulator/network/network_update.h"
-#include "simulator/core/simulation.h"
 
 namespace bug {
 
-void prepareBodyForRun(Simulation& sim) {
-  prepareLegsForRun(sim);
-  prepareSensesForRun(sim);
+void prepareBodyForRun(Trial& trial) {
+  prepareLegsForRun(trial.world.bug, trial.body);
+  prepareSensesForRun(trial.world, trial.body, trial.bodyCache);
 }
 
-int16_t simulationTick(Simulation& sim) {
-  startBodyTick(sim);
-  updateNetwork(sim);
-  const Direction heading = moveBody(sim);
-  if (spendEnergy(sim)) return 1;
-  updateSenses(sim, heading);
+void updateNetwork(Trial& trial) {
+  Network& net = trial.network;
+  if (!planIsCurrent(trial.plan, net)) {
+    buildNetworkPlan(net, trial.plan);
+    buildCouplingPlan(net, trial.coupling);
+  }
+  const ExternalCurrent iext{trial.settings.iextNeuron, trial.settings.Iext};
+  sumNetworkInputs(net, trial.plan, trial.random, iext);
+  addSensoryCurrents(trial.coupling, trial.body, trial.world.energy, trial.plan.inputSum);
+  integrateNetwork(net.states, trial.plan);
+  applyMotorOutputs(trial.coupling, net.states.F, trial.body, trial.world.bug);
+}
+
+int16_t simulationTick(Trial& trial) {
+  World& world = trial.world;
+  startBodyTick(world.bug, trial.body);
+  updateNetwork(trial);
+  const Direction heading = moveBody(world, trial.body, trial.bodyCache);
+  if (spendEnergy(world)) return 1;
+  updateSenses(world, trial.body, trial.bodyCache, heading, trial.settings.displayInterval);
   return 0;
 }
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "simulator/core/simulation.h"
-#include "simulator/network/truncate.h"
+#include "simulator/common/conversions.h"
+#include "simulator/core/trial.h"
 
 namespace bug {
 
@@ -24,10 +24,11 @@ struct StateField {
 // Calls visit(field, value) for every field, in a fixed order: the bug and
 // the energy, the bug as last drawn, the food patches, the body values, every
 // neuron slot below the count, every intrinsic block below the count, the
-// random state. value is a scalar or a fixed array of scalars.
+// random state, the step count. value is a scalar or a fixed array of
+// scalars.
 template <typename Visitor>
-void visitTrialState(const Simulation& sim, Visitor&& visit) {
-  const World& world = sim.world;
+void visitTrialState(const Trial& trial, Visitor&& visit) {
+  const World& world = trial.world;
   const BugState& bug = world.bug;
   visit(StateField{"x", true}, bug.x);
   visit(StateField{"y", true}, bug.y);
@@ -65,7 +66,7 @@ void visitTrialState(const Simulation& sim, Visitor&& visit) {
     visit(StateField{"patch.size"}, patch.size);
   }
 
-  const BodyValues& body = sim.body;
+  const BodyValues& body = trial.body;
   visit(StateField{"forwardForce"}, body.forwardForce);
   visit(StateField{"backwardForce"}, body.backwardForce);
   visit(StateField{"lateralForce"}, body.lateralForce);
@@ -80,7 +81,7 @@ void visitTrialState(const Simulation& sim, Visitor&& visit) {
   visit(StateField{"mouthContact"}, body.mouthContact);
   visit(StateField{"patchRadius"}, body.patchRadius);
 
-  const Network& net = sim.network;
+  const Network& net = trial.network;
   const NeuronStates& s = net.states;
   for (int i = 0; i < countInUse(net.neuronCount, kMaxNeurons); ++i) {
     const int16_t slot = static_cast<int16_t>(i);
@@ -96,7 +97,16 @@ void visitTrialState(const Simulation& sim, Visitor&& visit) {
     visit(StateField{"timer"}, b.timer);
     visit(StateField{"phaseDuration"}, b.phaseDuration);
   }
-  visit(StateField{"random"}, sim.random.state);
+  visit(StateField{"random"}, trial.random.state);
+  visit(StateField{"stepCount"}, trial.stepCount);
 }
+
+// A field added to one of these records must be listed above; their sizes
+// make the build fail until this list is looked at again.
+static_assert(sizeof(BugState) == 96, "list the new field of BugState in visitTrialState");
+static_assert(sizeof(BodyValues) == 232, "list the new field of BodyValues in visitTrialState");
+static_assert(sizeof(World) == 256, "list the new field of World in visitTrialState");
+static_assert(sizeof(NeuronStates) == 5 * sizeof(double) * kMaxNeurons,
+              "list the new quantity of NeuronStates in visitTrialState");
 
 }  // namespace bug

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "simulator/body/geometry.h"
-#include "simulator/network/truncate.h"
+#include "simulator/common/conversions.h"
 
 namespace bug {
 namespace {
@@ -86,8 +86,7 @@ MotorKind motorKindOf(const Neuron& neuron, NeuronCoupling coupling) {
 namespace {
 
 // One sensory input's current for its function code.
-float inputCurrent(Simulation& sim, int16_t code, const SensoryInput& in) {
-  BodyValues& body = sim.body;
+float inputCurrent(BodyValues& body, float energy, int16_t code, const SensoryInput& in) {
   switch (code) {
     case kLegAngleForward:
       return legForwardCurrent(body, in.leg, in.param1);
@@ -98,7 +97,7 @@ float inputCurrent(Simulation& sim, int16_t code, const SensoryInput& in) {
     case kOdorStrength:
       return odorCurrent(body, in.side, in.param1, in.param2);
     case kEnergyCapacity:
-      return energyCurrent(sim.world.energy, in.param1);
+      return energyCurrent(energy, in.param1);
     case kMouthContact:
       return mouthContactCurrent(body, in.param1);
     default:
@@ -107,44 +106,45 @@ float inputCurrent(Simulation& sim, int16_t code, const SensoryInput& in) {
 }
 
 // Drives one motor output's body input from the neuron's frequency F.
-void drive(Simulation& sim, MotorKind kind, const MotorOutput& out, double F) {
+void drive(BodyValues& body, BugState& bug, MotorKind kind, const MotorOutput& out, double F) {
   const int leg = out.leg;
   const float T = out.param;
   switch (kind) {
     case MotorKind::none:
       break;
     case MotorKind::forward:
-      sim.body.forwardForce[leg] = force(T, F);
+      body.forwardForce[leg] = force(T, F);
       break;
     case MotorKind::backward:
-      sim.body.backwardForce[leg] = force(T, F);
+      body.backwardForce[leg] = force(T, F);
       break;
     case MotorKind::lateral:
-      sim.body.lateralForce[leg] = force(T, F);
+      body.lateralForce[leg] = force(T, F);
       break;
     case MotorKind::foot:
-      sim.world.bug.footDown[leg] = stateFrom(T, F);
+      bug.footDown[leg] = stateFrom(T, F);
       break;
     case MotorKind::mouth:
-      sim.world.bug.mouthState = stateFrom(T, F);
+      bug.mouthState = stateFrom(T, F);
       break;
   }
 }
 
 template <int16_t kCode>
-void addCurrentsOf(Simulation& sim, const NetworkPlan& plan, double* sum) {
+void addCurrentsOf(const CouplingPlan& plan, BodyValues& body, float energy, double* sum) {
   const SensoryList& list = plan.sensory[kCode];
   for (int k = 0; k < list.count; ++k) {
     const SensoryInput& in = list.inputs[k];
-    sum[in.slot] += inputCurrent(sim, kCode, in);
+    sum[in.slot] += inputCurrent(body, energy, kCode, in);
   }
 }
 
 template <MotorKind kKind>
-void driveAllOf(Simulation& sim, const NetworkPlan& plan) {
+void driveAllOf(const CouplingPlan& plan, const double* F, BodyValues& body, BugState& bug) {
   const MotorList& list = plan.motor[static_cast<int>(kKind)];
-  const double* F = sim.network.states.F;
-  for (int k = 0; k < list.count; ++k) drive(sim, kKind, list.outputs[k], F[list.outputs[k].slot]);
+  for (int k = 0; k < list.count; ++k) {
+    drive(body, bug, kKind, list.outputs[k], F[list.outputs[k].slot]);
+  }
 }
 
 }  // namespace
@@ -165,30 +165,32 @@ MotorOutput motorOutputOf(const Neuron& neuron, NeuronCoupling coupling, int16_t
   return {slot, coupling.leg, neuron.motorParam};
 }
 
-float sensoryCurrent(Simulation& sim, const Neuron& neuron, NeuronCoupling coupling) {
+float sensoryCurrent(BodyValues& body, float energy, const Neuron& neuron) {
+  const NeuronCoupling coupling = couplingOf(neuron.name);
   if (!givesSensoryCurrent(neuron, coupling)) return 0.0f;
-  return inputCurrent(sim, neuron.sensoryFunction, sensoryInputOf(neuron, coupling, 0));
+  return inputCurrent(body, energy, neuron.sensoryFunction, sensoryInputOf(neuron, coupling, 0));
 }
 
-void applyMotorOutput(Simulation& sim, const Neuron& neuron, NeuronCoupling coupling, double F) {
-  drive(sim, motorKindOf(neuron, coupling), motorOutputOf(neuron, coupling, 0), F);
+void applyMotorOutput(BodyValues& body, BugState& bug, const Neuron& neuron, double F) {
+  const NeuronCoupling coupling = couplingOf(neuron.name);
+  drive(body, bug, motorKindOf(neuron, coupling), motorOutputOf(neuron, coupling, 0), F);
 }
 
-void addSensoryCurrents(Simulation& sim, const NetworkPlan& plan, double* sum) {
-  addCurrentsOf<kLegAngleForward>(sim, plan, sum);
-  addCurrentsOf<kLegAngleBackward>(sim, plan, sum);
-  addCurrentsOf<kAntennaContact>(sim, plan, sum);
-  addCurrentsOf<kOdorStrength>(sim, plan, sum);
-  addCurrentsOf<kEnergyCapacity>(sim, plan, sum);
-  addCurrentsOf<kMouthContact>(sim, plan, sum);
+void addSensoryCurrents(const CouplingPlan& plan, BodyValues& body, float energy, double* sum) {
+  addCurrentsOf<kLegAngleForward>(plan, body, energy, sum);
+  addCurrentsOf<kLegAngleBackward>(plan, body, energy, sum);
+  addCurrentsOf<kAntennaContact>(plan, body, energy, sum);
+  addCurrentsOf<kOdorStrength>(plan, body, energy, sum);
+  addCurrentsOf<kEnergyCapacity>(plan, body, energy, sum);
+  addCurrentsOf<kMouthContact>(plan, body, energy, sum);
 }
 
-void applyMotorOutputs(Simulation& sim, const NetworkPlan& plan) {
-  driveAllOf<MotorKind::forward>(sim, plan);
-  driveAllOf<MotorKind::backward>(sim, plan);
-  driveAllOf<MotorKind::lateral>(sim, plan);
-  driveAllOf<MotorKind::foot>(sim, plan);
-  driveAllOf<MotorKind::mouth>(sim, plan);
+void applyMotorOutputs(const CouplingPlan& plan, const double* F, BodyValues& body, BugState& bug) {
+  driveAllOf<MotorKind::forward>(plan, F, body, bug);
+  driveAllOf<MotorKind::backward>(plan, F, body, bug);
+  driveAllOf<MotorKind::lateral>(plan, F, body, bug);
+  driveAllOf<MotorKind::foot>(plan, F, body, bug);
+  driveAllOf<MotorKind::mouth>(plan, F, body, bug);
 }
 
 }  // namespace bug

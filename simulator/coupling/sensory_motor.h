@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
-#include "simulator/network/network_plan.h"
+#include "simulator/body/body_values.h"
+#include "simulator/body/world.h"
+#include "simulator/coupling/coupling_plan.h"
 #include "simulator/coupling/sensory_motor_names.h"
-#include "simulator/core/simulation.h"
+#include "simulator/network/records.h"
 
 namespace bug {
 
@@ -28,22 +30,18 @@ bool givesSensoryCurrent(const Neuron& neuron, NeuronCoupling coupling);
 SensoryInput sensoryInputOf(const Neuron& neuron, NeuronCoupling coupling, int16_t slot);
 MotorOutput motorOutputOf(const Neuron& neuron, NeuronCoupling coupling, int16_t slot);
 
-// Amperes; reads the body values and, for ANTENNA CONTACT, counts down or
-// takes the side's contact hold.
-float sensoryCurrent(Simulation& sim, const Neuron& neuron, NeuronCoupling coupling);
-inline float sensoryCurrent(Simulation& sim, const Neuron& neuron) {
-  return sensoryCurrent(sim, neuron, couplingOf(neuron.name));
-}
+// Amperes; reads the body values and the energy and, for ANTENNA CONTACT,
+// counts down or takes the side's contact hold.
+float sensoryCurrent(BodyValues& body, float energy, const Neuron& neuron);
 
-// Drives at most one body input from the neuron's new frequency F.
-void applyMotorOutput(Simulation& sim, const Neuron& neuron, NeuronCoupling coupling, double F);
-inline void applyMotorOutput(Simulation& sim, const Neuron& neuron, double F) {
-  applyMotorOutput(sim, neuron, couplingOf(neuron.name), F);
-}
+// Drives at most one body input from the neuron's new frequency F: a leg
+// force, or a foot or mouth state of the bug.
+void applyMotorOutput(BodyValues& body, BugState& bug, const Neuron& neuron, double F);
 
 // The same for every neuron of the plan: the sensory currents are added to
-// sum (per slot), the motor outputs applied, each kind in slot order.
-void addSensoryCurrents(Simulation& sim, const NetworkPlan& plan, double* sum);
-void applyMotorOutputs(Simulation& sim, const NetworkPlan& plan);
+// sum (per slot), the motor outputs applied from the frequencies F (per
+// slot), each kind in slot order.
+void addSensoryCurrents(const CouplingPlan& plan, BodyValues& body, float energy, double* sum);
+void applyMotorOutputs(const CouplingPlan& plan, const double* F, BodyValues& body, BugState& bug);
 
 }  // namespace bug

@@ -7,8 +7,8 @@
 #include "simulator/editor/editor_screen.h"
 #include "simulator/editor/parameter_screen.h"
 #include "simulator/editor/working_copy.h"
-#include "simulator/widgets/field_input.h"
 #include "simulator/files/neuron_file.h"
+#include "simulator/widgets/field_input.h"
 
 namespace bug {
 
@@ -53,7 +53,7 @@ void saveNetwork(platform::Platform& platform, const Network& network,
 bool openByName(platform::Platform& platform, Network& network, const std::string& name) {
   WorkingCopy working;
   Refusal refusal = Refusal::none;
-  const int slot = findNeuron(network, name);
+  const int slot = findTypedNeuron(network, name);
   if (slot >= 0) {
     refusal = openNeuron(network, slot, working);
   } else {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "simulator/network/linking.h"
+
 namespace bug {
 
 std::string refusalMessage(Refusal refusal) {
@@ -36,14 +38,8 @@ void setName(char (&field)[kNameSize], std::string_view text) {
   field[length] = 0;
 }
 
-int findNeuron(const Network& network, std::string_view name) {
-  const std::string_view wanted = name.substr(0, kNameSize - 1);
-  for (int slot = 0; slot < network.neuronCount; ++slot) {
-    if (network.neurons[slot].name[0] != 0 && neuronName(network.neurons[slot]) == wanted) {
-      return slot;
-    }
-  }
-  return -1;
+int findTypedNeuron(const Network& network, std::string_view name) {
+  return findNeuron(network, name.substr(0, kNameSize - 1));
 }
 
 Connection& workingRecord(Network& network, int index) {

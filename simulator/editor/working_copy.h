@@ -36,9 +36,9 @@ std::string neuronName(const Neuron& neuron);
 // terminator stay as they stand.
 void setName(char (&field)[kNameSize], std::string_view text);
 
-// First slot below neuronCount whose name equals the text (at most 6
-// characters compared), or -1.
-int findNeuron(const Network& network, std::string_view name);
+// The neuron a typed name opens: the first named slot whose name equals the
+// text's first 6 characters, or -1.
+int findTypedNeuron(const Network& network, std::string_view name);
 
 // Opens an existing neuron: copies its record, its block (or the next free
 // block slot) and its list into the working list. Refuses when the list does

@@ -54,7 +54,8 @@ void getGraphSpec(ByteReader& in, GraphSpec& graphSlot) {
 
 }  // namespace
 
-std::vector<uint8_t> encodeEnvironmentFile(const World& world, const RunSettings& settings) {
+std::vector<uint8_t> encodeEnvironmentFile(const World& world,
+                                           const GraphSpec (&graphSpecs)[kGraphSlots]) {
   ByteWriter out;
   putFloat32(out, world.bug.x);
   putFloat32(out, world.bug.y);
@@ -66,7 +67,7 @@ std::vector<uint8_t> encodeEnvironmentFile(const World& world, const RunSettings
   putInt16(out, world.blockCount);
   for (const Block& b : world.blocks) putInt16(out, b.x);
   for (const Block& b : world.blocks) putInt16(out, b.y);
-  for (const GraphSpec& graphSlot : settings.graphSpecs) {
+  for (const GraphSpec& graphSlot : graphSpecs) {
     putInt16(out, graphSlot.kind);
     putBytes(out, graphSlot.neuronName, kNameSize);
     putInt16(out, graphSlot.neuronIndex);
@@ -77,7 +78,7 @@ std::vector<uint8_t> encodeEnvironmentFile(const World& world, const RunSettings
 }
 
 ReadResult decodeEnvironmentFile(std::span<const uint8_t> bytes, World& world,
-                                 RunSettings& settings) {
+                                 GraphSpec (&graphSpecs)[kGraphSlots]) {
   std::string message;
   if (!countInRange(bytes, kPatchCountOffset, kMaxPatches, "food patches", message) ||
       !countInRange(bytes, kBlockCountOffset, kMaxBlocks, "blocks", message) ||
@@ -97,21 +98,22 @@ ReadResult decodeEnvironmentFile(std::span<const uint8_t> bytes, World& world,
   getInt16(in, world.blockCount);
   for (Block& b : world.blocks) getInt16(in, b.x);
   for (Block& b : world.blocks) getInt16(in, b.y);
-  for (GraphSpec& graphSlot : settings.graphSpecs) getGraphSpec(in, graphSlot);
+  for (GraphSpec& graphSlot : graphSpecs) getGraphSpec(in, graphSlot);
   return {};
 }
 
-ReadResult readEnvironmentFile(const std::string& path, World& world, RunSettings& settings) {
+ReadResult readEnvironmentFile(const std::string& path, World& world,
+                               GraphSpec (&graphSpecs)[kGraphSlots]) {
   std::vector<uint8_t> bytes;
   std::string error;
   if (!platform::readFileStart(path, kEnvironmentFileSize, bytes, error))
     return {ReadStatus::cannotOpen, error};
-  return decodeEnvironmentFile(bytes, world, settings);
+  return decodeEnvironmentFile(bytes, world, graphSpecs);
 }
 
 std::string writeEnvironmentFile(const std::string& path, const World& world,
-                                 const RunSettings& settings) {
-  return platform::replaceFile(path, encodeEnvironmentFile(world, settings));
+                                 const GraphSpec (&graphSpecs)[kGraphSlots]) {
+  return platform::replaceFile(path, encodeEnvironmentFile(world, graphSpecs));
 }
 
 }  // namespace bug

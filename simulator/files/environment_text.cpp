@@ -6,7 +6,7 @@
 #include "simulator/files/real_text.h"
 #include "simulator/files/source_lines.h"
 
-namespace bugnet {
+namespace bug {
 namespace {
 
 constexpr const char* kKindWords[] = {"none", "variable", "gait"};
@@ -47,7 +47,7 @@ std::string environmentToText(const Environment& environment) {
   }
   out += "\n";
   for (int g = 0; g < bug::kGraphSlots; ++g) {
-    const bug::GraphSpec& s = environment.settings.graphSpecs[g];
+    const bug::GraphSpec& s = environment.graphSpecs[g];
     NameBytes name;
     std::memcpy(name.data(), s.neuronName, name.size());
     const bool variable = s.kind == bug::kGraphVariable;
@@ -120,7 +120,7 @@ Environment environmentFromText(std::string_view source) {
       const int g = reader.takeInt("graph number", 1, bug::kGraphSlots) - 1;
       if (graphGiven[g]) reader.fail("graph " + std::to_string(g + 1) + " is given twice");
       graphGiven[g] = true;
-      bug::GraphSpec& s = environment.settings.graphSpecs[g];
+      bug::GraphSpec& s = environment.graphSpecs[g];
       s.kind = wordCode(kKindWords, reader, "graph kind");
       bool seen[4] = {};
       while (!reader.done()) {
@@ -153,4 +153,4 @@ Environment environmentFromText(std::string_view source) {
   return environment;
 }
 
-}  // namespace bugnet
+}  // namespace bug

@@ -7,18 +7,18 @@
 #include <string_view>
 
 #include "simulator/body/world.h"
-#include "simulator/core/run_settings.h"
+#include "simulator/files/graph_spec.h"
 
-namespace bugnet {
+namespace bug {
 
 // The parts of the simulator's state that the environment file holds.
 struct Environment {
   bug::World world = bug::startWorld();
-  bug::RunSettings settings;
+  bug::GraphSpec graphSpecs[bug::kGraphSlots]{};
 };
 
 std::string environmentToText(const Environment& environment);
 // Throws SourceError (line and reason) on bad input.
 Environment environmentFromText(std::string_view source);
 
-}  // namespace bugnet
+}  // namespace bug

@@ -9,7 +9,7 @@
 #include "simulator/files/source_lines.h"
 #include "simulator/network/records.h"
 
-namespace bugnet::network_fields {
+namespace bug::network_fields {
 
 // Unit exponents: the editor shows a stored value times 10^exponent.
 inline constexpr int kMicro = 6;
@@ -61,4 +61,4 @@ inline int16_t defaultCompoundIndex(const bug::Network& network, const bug::Conn
   return c.type != 0 ? slotOf(network, c.compoundName) : 0;
 }
 
-}  // namespace bugnet::network_fields
+}  // namespace bug::network_fields

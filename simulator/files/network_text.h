@@ -9,7 +9,7 @@
 
 #include "simulator/network/records.h"
 
-namespace bugnet {
+namespace bug {
 
 // The canonical text of a network whose neuron slots 0..neuronCount-1 are all
 // named. Throws std::runtime_error with a one-line reason for a network that
@@ -19,4 +19,4 @@ std::string networkToText(const bug::Network& network);
 // The network of a source; throws SourceError (line and reason) on bad input.
 bug::Network networkFromText(std::string_view source);
 
-}  // namespace bugnet
+}  // namespace bug

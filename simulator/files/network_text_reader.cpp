@@ -11,7 +11,7 @@
 #include "simulator/files/real_text.h"
 #include "simulator/files/source_lines.h"
 
-namespace bugnet {
+namespace bug {
 
 using bug::Connection;
 using bug::IntrinsicCurrent;
@@ -396,4 +396,4 @@ Network networkFromText(std::string_view source) {
   return network;
 }
 
-}  // namespace bugnet
+}  // namespace bug

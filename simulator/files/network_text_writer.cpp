@@ -11,7 +11,7 @@
 #include "simulator/files/real_text.h"
 #include "simulator/files/source_lines.h"
 
-namespace bugnet {
+namespace bug {
 
 using bug::Connection;
 using bug::IntrinsicCurrent;
@@ -243,4 +243,4 @@ std::string networkToText(const Network& network) {
   return out;
 }
 
-}  // namespace bugnet
+}  // namespace bug

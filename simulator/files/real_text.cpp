@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace bugnet {
+namespace bug {
 namespace {
 
 double powerOfTen(int exponent) {
@@ -122,4 +122,4 @@ std::optional<float> parseDegrees(std::string_view text) {
   return parseWith(text, fromDegrees);
 }
 
-}  // namespace bugnet
+}  // namespace bug

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace bugnet {
+namespace bug {
 
 // The text of value x 10^exponent, e.g. formatReal(5e-8f, 6) == "0.05".
 std::string formatReal(float value, int exponent);
@@ -20,4 +20,4 @@ std::optional<float> parseReal(std::string_view text, int exponent);
 std::string formatDegrees(float heading);
 std::optional<float> parseDegrees(std::string_view text);
 
-}  // namespace bugnet
+}  // namespace bug

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "simulator/core/run_settings.h"
+#include "simulator/common/constants.h"
 
 namespace bug {
 
@@ -56,8 +56,8 @@ struct RecordingFrame {
   int16_t refY;
   ByteOffset head[3];     // left side, rear, right side
   ByteOffset outline[6];  // in drawing order
-  ByteOffset foot[6];
-  ByteOffset hip[6];
+  ByteOffset foot[kLegCount];
+  ByteOffset hip[kLegCount];
   ByteOffset antennaTip[2];
   ByteOffset antennaBase[2];
   ByteOffset rearTip[2];

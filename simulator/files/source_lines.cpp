@@ -5,7 +5,7 @@
 
 #include "simulator/files/real_text.h"
 
-namespace bugnet {
+namespace bug {
 namespace {
 
 bool plainNameChar(char c) {
@@ -165,4 +165,4 @@ void WordReader::fail(const std::string& reason) const {
   throw SourceError(line.number, reason);
 }
 
-}  // namespace bugnet
+}  // namespace bug

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace bugnet {
+namespace bug {
 
 inline constexpr int kNameBytes = 7;
 using NameBytes = std::array<char, kNameBytes>;
@@ -78,4 +78,4 @@ int16_t wordCode(const char* const (&words)[N], WordReader& reader, const char* 
   return int16_t(reader.takeInt(what, INT16_MIN, INT16_MAX));
 }
 
-}  // namespace bugnet
+}  // namespace bug

@@ -1,14 +1,12 @@
 // E: food patches and blocks; I: the bug's position, heading and energy.
 #include "platform/console.h"
+#include "simulator/common/constants.h"
+#include "simulator/common/conversions.h"
 #include "simulator/menu/commands.h"
 #include "simulator/widgets/field_input.h"
-#include "simulator/network/truncate.h"
 
 namespace bug {
 namespace {
-
-// Degrees and radians convert with 3.14159, in double precision.
-constexpr double kPi = 3.14159;
 
 void writeHeading(platform::Screen& screen, const std::string& heading) {
   platform::gotoXY(screen, 1, 1);
@@ -50,7 +48,7 @@ FieldOutcome askWhole(platform::Platform& platform, const char* format, const Fi
 
 void environmentCommand(Session& session) {
   platform::Platform& platform = session.platform;
-  World& world = session.sim.world;
+  World& world = session.trial.world;
   // The counts are not written back: the row is cleared next.
   if (askInteger(
           platform,
@@ -79,7 +77,7 @@ void environmentCommand(Session& session) {
 
 void initialConditionsCommand(Session& session) {
   platform::Platform& platform = session.platform;
-  World& world = session.sim.world;
+  World& world = session.trial.world;
   if (askWhole(platform, "Enter x coordinate of bug (80 - 880): %d    ", {39, 1, 6, 4}, 80, 880,
                world.bug.x) == FieldOutcome::escaped)
     return;

@@ -2,9 +2,9 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "simulator/files/environment_file.h"
+#include "simulator/files/neuron_file.h"
 #include "simulator/menu/commands.h"
 #include "simulator/widgets/field_input.h"
-#include "simulator/files/neuron_file.h"
 
 namespace bug {
 namespace {
@@ -61,11 +61,11 @@ void reportSave(platform::Platform& platform, const std::string& error) {
 
 void readFilesCommand(Session& session) {
   platform::Platform& platform = session.platform;
-  Simulation& sim = session.sim;
+  Trial& trial = session.trial;
   std::string typed;
   Answer answer =
       askAndRead(platform, "Enter neuron file spec:", 25, typed,
-                 [&](const std::string& path) { return readNeuronFile(path, sim.network); });
+                 [&](const std::string& path) { return readNeuronFile(path, trial.network); });
   if (answer == Answer::leave) return;
   if (answer == Answer::read) {
     session.neuronFileName = typed;
@@ -75,25 +75,26 @@ void readFilesCommand(Session& session) {
 
   // Enter leaves here as Esc does.
   if (askAndRead(platform, "Enter environment file spec:", 30, typed, [&](const std::string& path) {
-        return readEnvironmentFile(path, sim.world, sim.settings);
+        return readEnvironmentFile(path, trial.world, trial.settings.graphSpecs);
       }) == Answer::read)
     session.environmentFileName = typed;
 }
 
 void writeFilesCommand(Session& session) {
   platform::Platform& platform = session.platform;
-  const Simulation& sim = session.sim;
+  const Trial& trial = session.trial;
   writePrompt(platform.screen, "Write neuron file? ");
   if (askYesNo(platform)) {
     chooseSaveName(platform, "Save neurons to %s? ", session.neuronFileName);
-    reportSave(platform, writeNeuronFile(session.neuronFileName, sim.network));
+    reportSave(platform, writeNeuronFile(session.neuronFileName, trial.network));
   }
 
   writePrompt(platform.screen, "Write environment file?" + std::string(36, ' '));
   platform::gotoXY(platform.screen, 1, 25);
   if (!askYesNo(platform)) return;
   chooseSaveName(platform, "Save environment to %s? ", session.environmentFileName);
-  reportSave(platform, writeEnvironmentFile(session.environmentFileName, sim.world, sim.settings));
+  reportSave(platform, writeEnvironmentFile(session.environmentFileName, trial.world,
+                                            trial.settings.graphSpecs));
 }
 
 }  // namespace bug

@@ -45,7 +45,7 @@ void graphCommand(Session& session) {
   for (int slot = 0; slot < kGraphSlots; ++slot) {
     platform::gotoXY(screen, 1, 1);
     platform::writeFormatted(screen, "Graph #%d", slot + 1);
-    if (!askGraphSlot(session.platform, session.sim.settings.graphSpecs[slot])) return;
+    if (!askGraphSlot(session.platform, session.trial.settings.graphSpecs[slot])) return;
     for (int row = 1; row <= 5; ++row) clearLine(screen, row);
   }
 }

@@ -4,9 +4,9 @@
 #include "platform/keys.h"
 #include "simulator/editor/neuron_editor.h"
 #include "simulator/menu/commands.h"
-#include "simulator/widgets/field_input.h"
 #include "simulator/menu/session.h"
 #include "simulator/run/simulate.h"
+#include "simulator/widgets/field_input.h"
 
 namespace bug {
 namespace {
@@ -38,7 +38,8 @@ void writeStatus(platform::Screen& screen, int row, const char* label, const std
 }
 
 void simulateCommand(Session& session) {
-  session.recordingPathFailed = simulate(session.platform, session.sim, session.recordingPath);
+  session.recordingPathFailed =
+      simulate(session.platform, session.trial, session.screenSettings, session.recordingPath);
   platform::leaveGraphicsMode(session.platform);
 }
 
@@ -52,7 +53,7 @@ bool runCommand(Session& session, char command) {
       writeFilesCommand(session);
       return true;
     case 'N':
-      neuronEditor(session.platform, session.sim.network, session.neuronFileName);
+      neuronEditor(session.platform, session.trial.network, session.neuronFileName);
       return true;
     case 'E':
       environmentCommand(session);
@@ -77,7 +78,7 @@ bool runCommand(Session& session, char command) {
 }  // namespace
 
 void startSession(Session& session, int64_t calendarSeconds) {
-  seedRandom(session.sim.random, static_cast<uint32_t>(calendarSeconds & 0xFFFF));
+  seedRandom(session.trial.random, static_cast<uint32_t>(calendarSeconds & 0xFFFF));
 }
 
 void drawMenu(Session& session) {

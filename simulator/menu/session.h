@@ -1,19 +1,21 @@
 // What the simulator program holds from start to end: the platform, the one
-// simulation, the file names shown on the menu and the recording path.
+// trial and the run screen's settings, the file names shown on the menu and the recording path.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "platform/platform.h"
-#include "simulator/core/simulation.h"
+#include "simulator/core/trial.h"
+#include "simulator/run/screen_settings.h"
 
 namespace bug {
 
 struct Session {
   explicit Session(platform::Platform& platform_) : platform(platform_) {}
   platform::Platform& platform;
-  Simulation sim;
+  Trial trial;
+  ScreenSettings screenSettings;
   std::string neuronFileName;       // at most 37 characters; empty = none
   std::string environmentFileName;  // at most 37 characters; empty = none
   std::string recordingPath;        // at most 24 characters, no trailing separator

@@ -1,10 +1,10 @@
 #include "simulator/network/network_kernels.h"
 
-#include <cfloat>
 #include <cmath>
 
+#include "simulator/common/constants.h"
+#include "simulator/network/firing_rate.h"
 #include "simulator/network/network_update.h"
-#include "simulator/core/simulation.h"
 
 // Every variant: AVX2 and the baseline (AVX-512 lowers the clock of the
 // processors that have it by more than it gains here). A build for the
@@ -26,7 +26,9 @@
 namespace bug {
 namespace {
 
-constexpr double kNano = 1e9f;  // exact in float32
+// A compound neuron's current enters its effect in nanoamperes (exact in
+// float32).
+constexpr double kNanoamperesPerAmpere = 1e9f;
 
 // The value, or the bound of its sign when it lies beyond; NaN becomes 0.
 // Written as the comparisons that map onto the processors' min and max.
@@ -34,10 +36,6 @@ inline double bounded(double value, double limit) {
   const double above = value > -limit ? value : -limit;
   const double within = above < limit ? above : limit;
   return value == value ? within : 0.0;
-}
-
-inline bool isFinite(double value) {
-  return std::fabs(value) <= DBL_MAX;
 }
 
 // Each input's current: x, the sender's frequency times the connection's
@@ -64,16 +62,17 @@ BUG_VECTOR_CLONES
 void gatedCurrents(const CompoundInputs& in, const double* __restrict source,
                    double* __restrict value) {
   const double* state = in.state.data();
-  compoundCurrents(in, source, value,
-                   [&](double x, double y, int q) { return x * (state[q] + y * kNano); });
+  compoundCurrents(in, source, value, [&](double x, double y, int q) {
+    return x * (state[q] + y * kNanoamperesPerAmpere);
+  });
 }
 
 BUG_VECTOR_CLONES
 void modulatedCurrents(const CompoundInputs& in, const double* __restrict source,
                        double* __restrict value) {
   compoundCurrents(in, source, value, [](double x, double y, int) {
-    const double raised = x * (1 + y * kNano);
-    const double lowered = x / (1 - y * kNano);
+    const double raised = x * (1 + y * kNanoamperesPerAmpere);
+    const double lowered = x / (1 - y * kNanoamperesPerAmpere);
     return y >= 0 ? raised : lowered;
   });
 }
@@ -118,10 +117,7 @@ void integrateRun(NeuronStates& states, const NetworkPlan& plan, int begin, int 
     const double held = bounded(moved[i], kVoltageLimit);
     const double v = std::fabs(held) < 1e-30 ? 0.0 : held;
     V[i] = v;
-    const double linear = Gain[i] * v + rateOffset[i];
-    const double rising = isFinite(linear) ? linear : 0.0;
-    const double above = saturation[i] <= v ? 1.0 : rising;
-    F[i] = v < Vt[i] ? 0.0 : above;
+    F[i] = firingRate(v, Vt[i], Gain[i], rateOffset[i], saturation[i]);
   }
 }
 

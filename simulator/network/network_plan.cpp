@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "simulator/coupling/sensory_motor.h"
-#include "simulator/network/truncate.h"
+#include "simulator/common/conversions.h"
+#include "simulator/network/firing_rate.h"
 
 namespace bug {
 namespace {
@@ -61,12 +61,13 @@ void listInputs(const Network& net, const Neuron& n, NetworkPlan& plan,
 }
 
 void takeConstants(const Neuron& n, int slot, NetworkPlan& plan) {
+  const RateConstants rate = rateConstantsOf(n);
   plan.Gmem[slot] = n.Gmem;
   plan.Cmem[slot] = n.Cmem;
-  plan.Vt[slot] = n.Vt;
-  plan.Gain[slot] = n.Gain;
-  plan.rateOffset[slot] = double(n.Fmin) - double(n.Gain) * n.Vt;
-  plan.saturation[slot] = (1 - plan.rateOffset[slot]) / n.Gain;
+  plan.Vt[slot] = rate.Vt;
+  plan.Gain[slot] = rate.Gain;
+  plan.rateOffset[slot] = rate.offset;
+  plan.saturation[slot] = rate.saturation;
 }
 
 void addToRuns(NetworkPlan& plan, int16_t slot) {
@@ -111,8 +112,6 @@ void buildNetworkPlan(const Network& net, NetworkPlan& plan) {
   plan.namedCount = 0;
   plan.runCount = 0;
   plan.intrinsicNeuronCount = 0;
-  for (SensoryList& list : plan.sensory) list.count = 0;
-  for (MotorList& list : plan.motor) list.count = 0;
   clear(plan.gated);
   clear(plan.modulated);
   plan.stepBegin.clear();
@@ -130,20 +129,10 @@ void buildNetworkPlan(const Network& net, NetworkPlan& plan) {
     const int16_t slot = static_cast<int16_t>(i);
     plan.named[plan.namedCount++] = slot;
     addToRuns(plan, slot);
-    const NeuronCoupling coupling = couplingOf(n.name);
     takeConstants(n, i, plan);
     listInputs(net, n, plan, lists.emplace_back());
     if (static_cast<uint16_t>(n.intrinsic) < kMaxIntrinsics) {
       plan.withIntrinsic[plan.intrinsicNeuronCount++] = slot;
-    }
-    if (givesSensoryCurrent(n, coupling)) {
-      SensoryList& list = plan.sensory[n.sensoryFunction];
-      list.inputs[list.count++] = sensoryInputOf(n, coupling, slot);
-    }
-    const MotorKind kind = motorKindOf(n, coupling);
-    if (kind != MotorKind::none) {
-      MotorList& list = plan.motor[static_cast<int>(kind)];
-      list.outputs[list.count++] = motorOutputOf(n, coupling, slot);
     }
   }
   plan.gated.firstSource = NetworkPlan::kCompoundSource;
@@ -152,6 +141,11 @@ void buildNetworkPlan(const Network& net, NetworkPlan& plan) {
   plan.source.assign(plan.modulated.firstSource + plan.modulated.sender.size(), 0.0);
   layOutSteps(plan, lists);
   plan.built = true;
+}
+
+bool planIsCurrent(const NetworkPlan& plan, const Network& net) {
+  return plan.built && plan.neuronCount == net.neuronCount &&
+         plan.intrinsicCount == net.intrinsicCount && plan.connectionCount == net.connectionCount;
 }
 
 }  // namespace bug

@@ -1,48 +1,17 @@
 // The network for a run as the update walks it, taken by the linking step:
 // the named slots, every connection list flattened with its currents, each
 // slot's membrane and rate constants, and the neurons that have an intrinsic
-// block, a sensory function or a motor output with their parameters. The
-// update reads these plain arrays instead of the linked records; the tables
-// are not edited while a run goes on, and any edit takes effect at the next
-// link. The intrinsic blocks are read from the tables on every tick.
+// block. The update reads these plain arrays instead of the linked records;
+// the tables are not edited while a run goes on, and any edit takes effect at
+// the next link. The intrinsic blocks are read from the tables on every tick.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "simulator/network/records.h"
-#include "simulator/coupling/sensory_motor_names.h"
 
 namespace bug {
-
-inline constexpr int kSensoryCodes = 7;  // codes 0..6; other codes give no current
-
-// A neuron's sensory function as the tick applies it, its parameters taken at
-// linking.
-struct SensoryInput {
-  int16_t slot = 0;
-  int8_t leg = kNoLeg;  // LEG ANGLE: the leg the name gives
-  int8_t side = 0;      // ANTENNA CONTACT: 0 left, 1 right; ODOR: 0, 1 the antennae, 2 the mouth
-  float param1 = 0.0f;
-  float param2 = 0.0f;
-};
-
-struct SensoryList {
-  int count = 0;
-  SensoryInput inputs[kMaxNeurons]{};
-};
-
-// A neuron's motor output, its parameter taken at linking.
-struct MotorOutput {
-  int16_t slot = 0;
-  int8_t leg = kNoLeg;
-  float param = 0.0f;
-};
-
-struct MotorList {
-  int count = 0;
-  MotorOutput outputs[kMaxNeurons]{};
-};
 
 // Connections whose current depends on a compound neuron, one kind of them
 // (GATED or MODULATED), one array per quantity. Entry q's current goes to
@@ -109,12 +78,13 @@ struct NetworkPlan {
 
   int intrinsicNeuronCount = 0;
   int16_t withIntrinsic[kMaxNeurons]{};  // slots with an intrinsic block
-  SensoryList sensory[kSensoryCodes];    // per sensory function code, in slot order
-  MotorList motor[kMotorKinds];          // per body input kind, in slot order
 };
 
 // Takes the plan from the tables (allocates; never called within a tick once
 // the run has been linked).
 void buildNetworkPlan(const Network& net, NetworkPlan& plan);
+// Whether the plan was taken from tables of the network's counts; a plan
+// taken from other counts is taken anew by the next tick.
+bool planIsCurrent(const NetworkPlan& plan, const Network& net);
 
 }  // namespace bug

@@ -1,9 +1,15 @@
-// One step of the network: every named neuron sums its synaptic, intrinsic,
-// external and sensory currents, integrates its membrane over one time step,
-// computes its firing frequency and applies its motor output.
+// One step of the network, in two halves around the sensory currents: every
+// named neuron sums its synaptic, intrinsic and external currents; the tick
+// adds the sensory currents (see simulator/coupling); then every named neuron
+// integrates its membrane over one time step and computes its firing
+// frequency, from which the tick drives the motor outputs.
 #pragma once
 
-#include "simulator/core/simulation.h"
+#include <cstdint>
+
+#include "simulator/network/network_plan.h"
+#include "simulator/network/random.h"
+#include "simulator/network/records.h"
 
 namespace bug {
 
@@ -13,10 +19,21 @@ namespace bug {
 inline constexpr double kVoltageLimit = 1e6;
 inline constexpr double kCurrentLimit = 1e6;
 
-void updateNetwork(Simulation& sim);
+// The external current of the tick: nanoamperes into one slot, none when the
+// slot is no named neuron below the count.
+struct ExternalCurrent {
+  int16_t slot = -1;
+  float nanoamperes = 0.0f;
+};
 
-// The rate function: 0 below Vt, Fmin at Vt, rising with slope Gain and
-// saturating at 1. With Gain 0 it stays at Fmin (at 1 for Fmin of 1 or more).
-double firingFrequency(const Neuron& n, double V);
+// Saves the previous frequencies and sums, per named neuron, the synaptic
+// currents (list order), the intrinsic current and the external current into
+// plan.inputSum. Each kind is taken for all neurons before the next; no
+// neuron's sum reads another's, and the intrinsic blocks (with their random
+// draws) are visited in slot order.
+void sumNetworkInputs(Network& net, NetworkPlan& plan, Random& random, ExternalCurrent iext);
+// Membrane, input current and frequency of every named neuron from
+// plan.inputSum.
+void integrateNetwork(NeuronStates& states, const NetworkPlan& plan);
 
 }  // namespace bug

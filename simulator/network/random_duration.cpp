@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "simulator/network/truncate.h"
+#include "simulator/common/conversions.h"
 
 namespace bug {
 

@@ -5,6 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 namespace bug {
 
@@ -111,6 +114,14 @@ struct Network {
   int16_t intrinsicCount = 0;
   int16_t connectionCount = 0;
 };
+
+// A stored name as text: at most kNameSize bytes, up to the terminator.
+inline std::string_view nameView(const char (&name)[kNameSize]) {
+  return std::string_view(name, strnlen(name, kNameSize));
+}
+inline std::string nameText(const char (&name)[kNameSize]) {
+  return std::string(nameView(name));
+}
 
 inline NeuronState neuronState(const Network& net, int slot) {
   const NeuronStates& s = net.states;

@@ -54,7 +54,7 @@ BugFigure computeBugFigure(const BugState& b, float arenaYScale) {
     f.antennaTip[side] = arenaPoint(b.antennaTipX[side], b.antennaTipY[side], arenaYScale);
     f.rearTip[side] = arenaPoint(b.rearTipX[side], b.rearTipY[side], arenaYScale);
   }
-  for (int leg = 0; leg < 6; ++leg) {
+  for (int leg = 0; leg < kLegCount; ++leg) {
     f.hip[leg] = place({g.hipDistance[leg], g.hipAngle[leg]});
     f.foot[leg] = arenaPoint(b.footX[leg], b.footY[leg], arenaYScale);
   }
@@ -78,7 +78,7 @@ void drawFigure(platform::Screen& screen, const BugFigure& f, const BugState& b,
   platform::drawPolyline(screen, 6, body);
   for (int side = 0; side < 2; ++side) line(screen, f.antennaBase[side], f.antennaTip[side]);
   for (int side = 0; side < 2; ++side) line(screen, f.rearBase[side], f.rearTip[side]);
-  for (int leg = 0; leg < 6; ++leg) {
+  for (int leg = 0; leg < kLegCount; ++leg) {
     line(screen, f.hip[leg], f.foot[leg]);
     if (b.footDown[leg] != 0) {
       platform::drawRectangle(screen, f.foot[leg].x - 1, f.foot[leg].y - 1, f.foot[leg].x + 1,

@@ -1,6 +1,6 @@
 // The arena view: the bug as a line figure, food patches as circles and
 // blocks as filled bars. Coordinates are pixels relative to the arena
-// viewport (1, 1)-(478, 329): an arena point (x, y) is shown at
+// viewport (see arena_view.h): an arena point (x, y) is shown at
 // (x / 2, y * arenaYScale / 2).
 #pragma once
 
@@ -8,7 +8,7 @@
 
 #include "platform/screen.h"
 #include "simulator/body/world.h"
-#include "simulator/network/truncate.h"
+#include "simulator/common/conversions.h"
 
 namespace bug {
 
@@ -24,8 +24,8 @@ struct BugFigure {
   PixelPoint head[3];     // left side, rear, right side
   PixelPoint outline[6];  // in drawing order: left front, left waist, left rear,
                           // right rear, right waist, right front
-  PixelPoint hip[6];
-  PixelPoint foot[6];
+  PixelPoint hip[kLegCount];
+  PixelPoint foot[kLegCount];
   PixelPoint antennaBase[2];
   PixelPoint antennaTip[2];
   PixelPoint rearBase[2];

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "simulator/run/arena_view.h"
+
 namespace bug {
 
 namespace {
@@ -32,18 +34,18 @@ void closeRecording(Recording& recording) {
   recording.file.reset();
 }
 
-void writeRecordingHeader(Recording& recording, const Simulation& sim) {
+void writeRecordingHeader(Recording& recording, const Trial& trial) {
   std::FILE* file = recording.file.get();
   const uint8_t magic[2] = {kRecordingMagic & 0xFF, kRecordingMagic >> 8};
   const uint8_t version[2] = {kRecordingVersion & 0xFF, kRecordingVersion >> 8};
   std::fwrite(magic, 1, 2, file);
   std::fwrite(version, 1, 2, file);
 
-  const World& world = sim.world;
-  const float scale = sim.settings.arenaYScale;
+  const World& world = trial.world;
+  const float scale = kArenaYScale;
   RecordingWorld recorded{};
   for (int j = 0; j < world.patchCount && j < kMaxPatches; ++j) {
-    recorded.radius[j] = truncateToInt16(sim.body.patchRadius[j]);
+    recorded.radius[j] = truncateToInt16(trial.body.patchRadius[j]);
     const PixelPoint centre = patchCentre(world.foodPatches[j], scale);
     recorded.centreX[j] = centre.x;
     recorded.centreY[j] = centre.y;
@@ -58,7 +60,7 @@ void writeRecordingHeader(Recording& recording, const Simulation& sim) {
 
   uint8_t graphBytes[kGraphSlots * kRecordedGraphSize];
   for (int k = 0; k < kGraphSlots; ++k) {
-    const GraphSpec& graphSlot = sim.settings.graphSpecs[k];
+    const GraphSpec& graphSlot = trial.settings.graphSpecs[k];
     RecordedGraph graph{graphSlot.kind, {}, graphSlot.variable, graphSlot.scale};
     copyName(graph.neuronName, graphSlot.neuronName);
     const auto bytes = encodeRecordedGraph(graph);
@@ -82,17 +84,17 @@ int8_t clampToByte(int value) {
 void recordFigure(RecordingFrame& frame, const BugFigure& f, const BugState& b, float energy) {
   if (b.mouthState != 0) frame.drawFlags |= 1;
   frame.energyShown = truncateToInt16(energy);
-  for (int leg = 0; leg < 6; ++leg) {
+  for (int leg = 0; leg < kLegCount; ++leg) {
     if (b.footDown[leg] != 0) frame.footFlags |= static_cast<uint8_t>(1 << leg);
   }
   const PixelPoint ref = f.mouth;
   frame.refX = ref.x;
   frame.refY = ref.y;
   for (int i = 0; i < 3; ++i) frame.head[i] = offset(f.head[i], ref);
-  for (int i = 0; i < 6; ++i) {
-    frame.outline[i] = offset(f.outline[i], ref);
-    frame.foot[i] = offset(f.foot[i], ref);
-    frame.hip[i] = offset(f.hip[i], ref);
+  for (int i = 0; i < 6; ++i) frame.outline[i] = offset(f.outline[i], ref);
+  for (int leg = 0; leg < kLegCount; ++leg) {
+    frame.foot[leg] = offset(f.foot[leg], ref);
+    frame.hip[leg] = offset(f.hip[leg], ref);
   }
   for (int side = 0; side < 2; ++side) {
     frame.antennaTip[side] = offset(f.antennaTip[side], ref);

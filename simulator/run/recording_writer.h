@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "simulator/run/bug_drawing.h"
+#include "simulator/core/trial.h"
 #include "simulator/files/recording_file.h"
-#include "simulator/core/simulation.h"
+#include "simulator/run/bug_drawing.h"
 
 namespace bug {
 
@@ -32,7 +32,7 @@ std::string recordingFileName(const std::string& recordingPath, int number);
 bool createRecording(Recording& recording, const std::string& fileName);
 void closeRecording(Recording& recording);
 // Header: magic, version, the arena as drawn now and the five plot slots.
-void writeRecordingHeader(Recording& recording, const Simulation& sim);
+void writeRecordingHeader(Recording& recording, const Trial& trial);
 // Starts filling the buffer at frame 0 with both flag bytes of every frame clear.
 void resetFrameBuffer(Recording& recording);
 inline RecordingFrame& currentFrame(Recording& recording) {

@@ -4,13 +4,13 @@
 
 namespace bug {
 
-bool beginRecording(platform::Screen& screen, Simulation& sim, RunState& run,
+bool beginRecording(platform::Screen& screen, Trial& trial, RunState& run,
                     const std::string& fileName, int16_t number) {
-  RunSettings& settings = sim.settings;
+  RunSettings& settings = trial.settings;
   closeRecording(run.recording);
-  settings.recordingNumber = number;
+  run.recordingNumber = number;
   if (!createRecording(run.recording, fileName)) {
-    settings.recordingNumber = 0;
+    run.recordingNumber = 0;
     return false;
   }
   drawHelpWords(screen, number);
@@ -18,11 +18,11 @@ bool beginRecording(platform::Screen& screen, Simulation& sim, RunState& run,
     settings.displayInterval = 2;
     drawIntervalFigure(screen, settings.displayInterval);
   }
-  if (settings.neuronListShown != 0) {
-    settings.neuronListShown = 0;
-    redrawRightPanel(screen, sim);
+  if (run.settings.neuronListShown != 0) {
+    run.settings.neuronListShown = 0;
+    redrawRightPanel(screen, settings.graphSpecs, 0);
   }
-  writeRecordingHeader(run.recording, sim);
+  writeRecordingHeader(run.recording, trial);
   // Bytes that a frame leaves unwritten (rows of slots that are no Variable
   // plot, the Iext value of an unchanged frame) start at 0 in every file.
   for (RecordingFrame& frame : run.recording.frameBuffer) frame = RecordingFrame{};
@@ -31,10 +31,10 @@ bool beginRecording(platform::Screen& screen, Simulation& sim, RunState& run,
   return true;
 }
 
-void endRecording(platform::Screen& screen, Simulation& sim, RunState& run) {
+void endRecording(platform::Screen& screen, RunState& run) {
   closeRecording(run.recording);
   drawHelpWords(screen, 0);
-  sim.settings.recordingNumber = 0;
+  run.recordingNumber = 0;
 }
 
 }  // namespace bug

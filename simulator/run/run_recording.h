@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/screen.h"
+#include "simulator/core/trial.h"
 #include "simulator/run/run_step.h"
-#include "simulator/core/simulation.h"
 
 namespace bug {
 
@@ -15,10 +15,10 @@ namespace bug {
 // the shortest redraw interval are forced, the header is written and the
 // first frame will carry the Iext label. False, with recordingNumber 0, when
 // the file cannot be created.
-bool beginRecording(platform::Screen& screen, Simulation& sim, RunState& run,
+bool beginRecording(platform::Screen& screen, Trial& trial, RunState& run,
                     const std::string& fileName, int16_t number);
 // Closes the file without the frames of the incomplete group and restores
 // the help text.
-void endRecording(platform::Screen& screen, Simulation& sim, RunState& run);
+void endRecording(platform::Screen& screen, RunState& run);
 
 }  // namespace bug

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/graphics.h"
+#include "simulator/run/arena_view.h"
 #include "simulator/run/bug_drawing.h"
 
 namespace bug {
@@ -19,10 +20,6 @@ constexpr int kBandHeight = 66;
 constexpr int kPanelLeft = 480;
 constexpr int kPanelRight = 638;
 constexpr int kPanelBottom = 329;
-
-std::string nameText(const char (&name)[kNameSize]) {
-  return std::string(name, strnlen(name, kNameSize));
-}
 
 template <typename... Args>
 std::string format(const char* pattern, Args... args) {
@@ -126,27 +123,24 @@ void drawScreenLines(Screen& screen) {
   platform::drawLine(screen, 479, 0, 479, 329);
 }
 
-void drawRunScreen(Screen& screen, const Simulation& sim) {
-  const RunSettings& settings = sim.settings;
+void drawRunScreen(Screen& screen, const Trial& trial, const ScreenSettings& screenSettings) {
+  const RunSettings& settings = trial.settings;
   drawScreenLines(screen);
-  if (settings.neuronListShown == 0) {
-    drawPlotFrames(screen, sim);
+  if (screenSettings.neuronListShown == 0) {
+    drawPlotFrames(screen, settings.graphSpecs);
   } else {
     drawNeuronLegend(screen);
   }
   platform::setColour(screen, 3);
   platform::drawTextXY(screen, 10, kStatusY, "Enter:Run  Space:Step  Esc:Menu  Tab:ChgPlots");
   platform::drawTextXY(screen, 392, kStatusY, format("D:%d", settings.displayInterval));
-  platform::drawTextXY(screen, kEnergyX, kStatusY, format("%d", truncateToInt16(sim.world.energy)));
+  platform::drawTextXY(screen, kEnergyX, kStatusY,
+                       format("%d", truncateToInt16(trial.world.energy)));
   if (iextLabelShown(settings)) drawIextText(screen, settings);
-  platform::setViewport(screen, 1, 1, 478, 329, true);
-  drawBlocks(screen, sim.world, settings.arenaYScale);
+  setArenaViewport(screen, true);
+  drawBlocks(screen, trial.world, kArenaYScale);
   platform::setTextJustify(screen, platform::kLeftText, platform::kTopText);
   platform::setFillStyle(screen, platform::kEmptyFill, 0);
-}
-
-void drawPlotFrames(Screen& screen, const Simulation& sim) {
-  drawPlotFrames(screen, sim.settings.graphSpecs);
 }
 
 void drawPlotFrames(Screen& screen, const GraphSpec (&graphSpecs)[kGraphSlots]) {
@@ -193,32 +187,33 @@ int plotRow(const GraphSpec& graphSlot, const NeuronState& state) {
   return std::clamp(row, 3, 52);
 }
 
-void plotPoints(Screen& screen, const Simulation& sim, double plotTime, int8_t rows[kGraphSlots]) {
+void plotPoints(Screen& screen, const Trial& trial, double plotTime, int8_t rows[kGraphSlots]) {
   const int x = 538 + truncateToInt16(plotTime * 100 + 0.5);
   for (int k = 0; k < kGraphSlots; ++k) {
-    const GraphSpec& graphSlot = sim.settings.graphSpecs[k];
+    const GraphSpec& graphSlot = trial.settings.graphSpecs[k];
     const int top = kBandHeight * k;
     if (graphSlot.kind == kGraphVariable) {
       if (graphSlot.neuronIndex < 0 || graphSlot.neuronIndex >= kMaxNeurons) continue;
-      const int row = plotRow(graphSlot, neuronState(sim.network, graphSlot.neuronIndex));
+      const int row = plotRow(graphSlot, neuronState(trial.network, graphSlot.neuronIndex));
       rows[k] = static_cast<int8_t>(row);
       platform::putPixel(screen, x, top + row, 15);
     } else if (graphSlot.kind == kGraphGait) {
-      for (int leg = 0; leg < 6; ++leg) {
-        if (sim.world.bug.footDown[leg] == 0) platform::putPixel(screen, x, top + 49 - 9 * leg, 15);
+      for (int leg = 0; leg < kLegCount; ++leg) {
+        if (trial.world.bug.footDown[leg] == 0)
+          platform::putPixel(screen, x, top + 49 - 9 * leg, 15);
       }
     }
   }
 }
 
-void drawNeuronList(Screen& screen, const Simulation& sim) {
+void drawNeuronList(Screen& screen, const Network& net) {
   int column = 0;
   int row = 0;
-  const int count = std::min<int>(sim.network.neuronCount, kMaxNeurons);
+  const int count = std::min<int>(net.neuronCount, kMaxNeurons);
   for (int i = 0; i < count; ++i) {
-    const Neuron& neuron = sim.network.neurons[i];
+    const Neuron& neuron = net.neurons[i];
     if (neuron.name[0] == 0) continue;
-    const double f = sim.network.states.F[i];
+    const double f = net.states.F[i];
     const uint8_t colour = f == 0 ? 1 : f < 0.33 ? 3 : f < 0.66 ? 5 : 7;
     platform::setColour(screen, colour);
     platform::drawTextXY(screen, 483 + 52 * column, 8 * row + 1, nameText(neuron.name));
@@ -233,23 +228,20 @@ void drawNeuronList(Screen& screen, const Simulation& sim) {
   }
 }
 
-uint8_t redrawPatches(Screen& screen, Simulation& sim) {
-  World& world = sim.world;
+uint8_t redrawPatches(Screen& screen, const Trial& trial, float (&drawnPatchRadius)[kMaxPatches]) {
+  const World& world = trial.world;
+  const BodyValues& body = trial.body;
   uint8_t flags = 0;
-  platform::setViewport(screen, 1, 1, 478, 329, true);
+  setArenaViewport(screen, true);
   for (int j = 0; j < world.patchCount && j < kMaxPatches; ++j) {
-    const bool changed = world.drawnPatchRadius[j] != sim.body.patchRadius[j];
-    if (!changed && sim.body.mouthContact == 0) continue;
-    drawPatch(screen, world, j, world.drawnPatchRadius[j], 0, sim.settings.arenaYScale);
-    world.drawnPatchRadius[j] = sim.body.patchRadius[j];
-    drawPatch(screen, world, j, sim.body.patchRadius[j], 7, sim.settings.arenaYScale);
+    const bool changed = drawnPatchRadius[j] != body.patchRadius[j];
+    if (!changed && body.mouthContact == 0) continue;
+    drawPatch(screen, world, j, drawnPatchRadius[j], 0, kArenaYScale);
+    drawnPatchRadius[j] = body.patchRadius[j];
+    drawPatch(screen, world, j, body.patchRadius[j], 7, kArenaYScale);
     flags |= changed ? 1 << (j + 4) : 1 << (j + 1);
   }
   return flags;
-}
-
-void clearPlotSweep(Screen& screen, const Simulation& sim) {
-  clearPlotSweep(screen, sim.settings.graphSpecs);
 }
 
 void clearPlotSweep(Screen& screen, const GraphSpec (&graphSpecs)[kGraphSlots]) {
@@ -263,10 +255,11 @@ void clearPlotSweep(Screen& screen, const GraphSpec (&graphSpecs)[kGraphSlots]) 
   platform::setColour(screen, 15);
 }
 
-void redrawRightPanel(Screen& screen, const Simulation& sim) {
+void redrawRightPanel(Screen& screen, const GraphSpec (&graphSpecs)[kGraphSlots],
+                      int16_t neuronListShown) {
   clearRectangle(screen, kPanelLeft, 1, kPanelRight, kPanelBottom);
-  if (sim.settings.neuronListShown == 0) {
-    drawPlotFrames(screen, sim);
+  if (neuronListShown == 0) {
+    drawPlotFrames(screen, graphSpecs);
   } else {
     drawNeuronLegend(screen);
   }
@@ -297,8 +290,7 @@ void clearIextLabel(Screen& screen) {
   clearRectangle(screen, 455, kStatusY, 629, 348);
 }
 
-void drawIextLabel(Screen& screen, const Simulation& sim) {
-  const RunSettings& settings = sim.settings;
+void drawIextLabel(Screen& screen, const RunSettings& settings) {
   clearIextLabel(screen);
   drawIextText(screen, settings);
 }

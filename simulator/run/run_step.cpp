@@ -1,39 +1,37 @@
 #include "simulator/run/run_step.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/graphics.h"
+#include "simulator/run/arena_view.h"
 #include "simulator/run/rip_mark.h"
 #include "simulator/run/run_screen.h"
 
 namespace bug {
 
-void drawRunStart(platform::Screen& screen, Simulation& sim, RunState& run) {
-  World& world = sim.world;
-  drawRunScreen(screen, sim);
+void drawRunStart(platform::Screen& screen, const Trial& trial, RunState& run) {
+  const World& world = trial.world;
+  drawRunScreen(screen, trial, run.settings);
   for (int k = 0; k < world.patchCount && k < kMaxPatches; ++k) {
-    drawPatch(screen, world, k, std::sqrt(world.foodPatches[k].size / 3.14159), 7,
-              sim.settings.arenaYScale);
+    drawPatch(screen, world, k, std::sqrt(world.foodPatches[k].size / kPi), 7, kArenaYScale);
+    run.drawnPatchRadius[k] = trial.body.patchRadius[k];
   }
-  world.drawnBug = world.bug;
-  drawBug(screen, run.figure, world.bug, 15, sim.settings.arenaYScale);
+  run.shownBug = world.bug;
+  drawBug(screen, run.figure, world.bug, 15, kArenaYScale);
   platform::setViewport(screen, 0, 0, 639, 349, false);
   run.plotTime = 0.0;
-  run.stepCount = 0;
 }
 
-int16_t runStep(platform::Screen& screen, Simulation& sim, RunState& run) {
-  if (simulationTick(sim) != 0) {
+int16_t runStep(platform::Screen& screen, Trial& trial, RunState& run) {
+  if (stepTrial(trial) != 0) {
     drawRipMark(screen);
     return 1;
   }
-  run.stepCount = static_cast<int16_t>(run.stepCount + 1);
-  RunSettings& settings = sim.settings;
-  const bool recording = settings.recordingNumber != 0;
-  const bool plotsShown = settings.neuronListShown == 0;
+  const int16_t stepCount = trial.stepCount;
+  const bool recording = run.recordingNumber != 0;
+  const bool plotsShown = run.settings.neuronListShown == 0;
 
-  if (run.stepCount % 2 == 0) {
+  if (stepCount % 2 == 0) {
     if (plotsShown) {
       int8_t scratch[kGraphSlots];
       int8_t* rows = scratch;
@@ -41,26 +39,25 @@ int16_t runStep(platform::Screen& screen, Simulation& sim, RunState& run) {
         RecordingFrame& frame = currentFrame(run.recording);
         // While recording a frame completes every 4 ticks: the step before
         // it is the frame's first plotting step.
-        if (run.stepCount % 4 != 0) {
+        if (stepCount % 4 != 0) {
           frame.plotColumn = clampToByte(truncateToInt16(run.plotTime * 100));
           rows = frame.rowsFirst;
         } else {
           rows = frame.rowsSecond;
         }
       }
-      plotPoints(screen, sim, run.plotTime, rows);
+      plotPoints(screen, trial, run.plotTime, rows);
     } else {
-      drawNeuronList(screen, sim);
+      drawNeuronList(screen, trial.network);
     }
 
-    const int redrawPeriod = 2 * std::max<int>(settings.displayInterval, 1);
-    if (run.stepCount % redrawPeriod == 0) {
-      const uint8_t patchFlags = redrawPatches(screen, sim);
-      platform::setViewport(screen, 1, 1, 478, 329, false);
-      World& world = sim.world;
-      drawFigure(screen, run.figure, world.drawnBug, 0);
-      world.drawnBug = world.bug;
-      drawBug(screen, run.figure, world.bug, 15, settings.arenaYScale);
+    if (isRedrawStep(stepCount, trial.settings.displayInterval)) {
+      const uint8_t patchFlags = redrawPatches(screen, trial, run.drawnPatchRadius);
+      setArenaViewport(screen, false);
+      const World& world = trial.world;
+      drawFigure(screen, run.figure, run.shownBug, 0);
+      run.shownBug = world.bug;
+      drawBug(screen, run.figure, world.bug, 15, kArenaYScale);
       if (recording) {
         RecordingFrame& frame = currentFrame(run.recording);
         frame.drawFlags |= patchFlags;
@@ -68,16 +65,16 @@ int16_t runStep(platform::Screen& screen, Simulation& sim, RunState& run) {
       }
       platform::setViewport(screen, 0, 0, 639, 349, false);
       drawEnergyFigure(screen, world.energy);
-      if (recording && completeFrame(run.recording, settings, run.iextChanged) != 0) {
-        settings.recordingNumber = 0;
+      if (recording && completeFrame(run.recording, trial.settings, run.iextChanged) != 0) {
+        run.recordingNumber = 0;
         drawHelpWords(screen, 0);
         return 1;
       }
     }
 
-    if (run.stepCount % 200 == 0 && plotsShown) {
+    if (stepCount % 200 == 0 && plotsShown) {
       run.plotTime = -timeStep;
-      clearPlotSweep(screen, sim);
+      clearPlotSweep(screen, trial.settings.graphSpecs);
     }
   }
   run.plotTime += timeStep;

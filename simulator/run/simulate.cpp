@@ -6,12 +6,12 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
-#include "simulator/widgets/field_input.h"
 #include "simulator/run/iext_line.h"
 #include "simulator/run/pace.h"
 #include "simulator/run/run_recording.h"
 #include "simulator/run/run_screen.h"
 #include "simulator/run/run_step.h"
+#include "simulator/widgets/field_input.h"
 
 namespace bug {
 
@@ -39,7 +39,7 @@ void showPace(Platform& platform, int16_t pace) {
 }
 
 // Handles '+' and '-'; true when the key was one of them.
-bool paceKey(Platform& platform, RunSettings& settings, uint8_t character) {
+bool paceKey(Platform& platform, ScreenSettings& settings, uint8_t character) {
   if (character != '+' && character != '-') return false;
   settings.pace = changePace(settings.pace, character == '+' ? 1 : -1);
   showPace(platform, settings.pace);
@@ -47,43 +47,43 @@ bool paceKey(Platform& platform, RunSettings& settings, uint8_t character) {
 }
 
 // Steps until a step stops, or Space or Esc; returns 1 for Esc.
-int16_t runContinuous(Platform& platform, Simulation& sim, RunState& run) {
+int16_t runContinuous(Platform& platform, Trial& trial, RunState& run) {
   Pacer pacer;
   restartPacer(pacer, platform.backend.nowMs());
   for (;;) {
-    if (runStep(platform.screen, sim, run) != 0) return 0;
+    if (runStep(platform.screen, trial, run) != 0) return 0;
     if (platform::testKey(platform) != 0) {
       const uint8_t character = platform::characterCode(platform::readKey(platform));
       if (character == platform::kEsc) return 1;
       if (character == platform::kSpace) return 0;
-      if (paceKey(platform, sim.settings, character)) restartPacer(pacer, platform.backend.nowMs());
+      if (paceKey(platform, run.settings, character)) restartPacer(pacer, platform.backend.nowMs());
     }
-    const int waitMs = pacerTick(pacer, sim.settings.pace, platform.backend.nowMs());
+    const int waitMs = pacerTick(pacer, run.settings.pace, platform.backend.nowMs());
     if (waitMs > 0) platform::delay(platform, waitMs);
   }
 }
 
 // Starts recording to file number; false when the file cannot be created.
-bool startRecording(Platform& platform, Simulation& sim, RunState& run,
+bool startRecording(Platform& platform, Trial& trial, RunState& run,
                     const std::string& recordingPath, int16_t number) {
-  if (run.stepCount % 4 != 0) {
-    runStep(platform.screen, sim, run);
-    runStep(platform.screen, sim, run);
+  if (trial.stepCount % 4 != 0) {
+    runStep(platform.screen, trial, run);
+    runStep(platform.screen, trial, run);
   }
-  return beginRecording(platform.screen, sim, run, recordingFileName(recordingPath, number),
+  return beginRecording(platform.screen, trial, run, recordingFileName(recordingPath, number),
                         number);
 }
 
 // Reads the rest of a line begun with a digit (no echo, until Enter) and
 // applies it.
-void readIextSetting(Platform& platform, Simulation& sim, RunState& run, char first) {
+void readIextSetting(Platform& platform, Trial& trial, RunState& run, char first) {
   std::string line(1, first);
   for (;;) {
     const uint8_t character = platform::characterCode(platform::readKey(platform));
     if (character == platform::kEnter) break;
     if (line.size() < kIextLineCapacity) line.push_back(static_cast<char>(character));
   }
-  RunSettings& settings = sim.settings;
+  RunSettings& settings = trial.settings;
   const IextCommand command = parseIextLine(line, settings);
   if (command.kind == IextCommand::Kind::ignore) return;
   platform::setColour(platform.screen, 3);
@@ -96,49 +96,43 @@ void readIextSetting(Platform& platform, Simulation& sim, RunState& run, char fi
   settings.iextSlot = static_cast<int16_t>(command.slot);
   settings.iextNeuron = settings.graphSpecs[command.slot].neuronIndex;
   settings.Iext = command.value;
-  drawIextLabel(platform.screen, sim);
+  drawIextLabel(platform.screen, settings);
   run.iextChanged = true;
 }
 
-// However the run ends: recordingNumber is 0 again (it is 0 outside a run)
-// and the window title loses the pace, which only means something in a run.
+// However the run ends, the window title loses the pace, which only means
+// something in a run.
 struct RunEnd {
   Platform& platform;
-  RunSettings& settings;
-  ~RunEnd() {
-    settings.recordingNumber = 0;
-    platform.backend.setTitle(kProgramTitle);
-  }
+  ~RunEnd() { platform.backend.setTitle(kProgramTitle); }
 };
 
 }  // namespace
 
-int16_t simulate(Platform& platform, Simulation& sim, const std::string& recordingPath) {
+int16_t simulate(Platform& platform, Trial& trial, ScreenSettings& screenSettings,
+                 const std::string& recordingPath) {
   LinkError error;
-  if (!linkNetwork(sim, error)) {
+  if (!startTrial(trial, error)) {
     reportLinkError(platform, error);
     return 0;
   }
-  resetIntrinsicCurrents(sim);
-  prepareBodyForRun(sim);
-  resetNeuronStates(sim);
   startGraphics(platform);
 
-  RunSettings& settings = sim.settings;
-  const RunEnd end{platform, settings};
-  RunState run;
+  RunSettings& settings = trial.settings;
+  const RunEnd end{platform};
+  RunState run{screenSettings};
   platform::Screen& screen = platform.screen;
-  drawRunStart(screen, sim, run);
-  showPace(platform, settings.pace);
+  drawRunStart(screen, trial, run);
+  showPace(platform, screenSettings.pace);
 
   for (;;) {
     const uint16_t key = platform::readKey(platform);
     const uint8_t character = static_cast<uint8_t>(std::toupper(platform::characterCode(key)));
-    const bool isRecording = settings.recordingNumber != 0;
+    const bool isRecording = run.recordingNumber != 0;
     if (character == 0) {
       const uint8_t scan = platform::scanCode(key);
       if (scan >= platform::kScanF1 && scan <= platform::kScanF10 &&
-          !startRecording(platform, sim, run, recordingPath,
+          !startRecording(platform, trial, run, recordingPath,
                           static_cast<int16_t>(scan - platform::kScanF1 + 1))) {
         return 1;
       }
@@ -147,16 +141,16 @@ int16_t simulate(Platform& platform, Simulation& sim, const std::string& recordi
     switch (character) {
       case platform::kEsc:
         if (!isRecording) return 0;
-        endRecording(screen, sim, run);
+        endRecording(screen, run);
         break;
       case platform::kEnter:
-        if (runContinuous(platform, sim, run) == 1) {
-          if (settings.recordingNumber == 0) return 0;
-          endRecording(screen, sim, run);
+        if (runContinuous(platform, trial, run) == 1) {
+          if (run.recordingNumber == 0) return 0;
+          endRecording(screen, run);
         }
         break;
       case platform::kSpace:
-        if (runStep(screen, sim, run) == 0) runStep(screen, sim, run);
+        if (runStep(screen, trial, run) == 0) runStep(screen, trial, run);
         break;
       case 'D':
         if (isRecording) break;
@@ -166,14 +160,14 @@ int16_t simulate(Platform& platform, Simulation& sim, const std::string& recordi
         break;
       case platform::kTab:
         if (isRecording) break;
-        settings.neuronListShown = settings.neuronListShown == 0 ? 1 : 0;
-        redrawRightPanel(screen, sim);
+        screenSettings.neuronListShown = screenSettings.neuronListShown == 0 ? 1 : 0;
+        redrawRightPanel(screen, settings.graphSpecs, screenSettings.neuronListShown);
         break;
       default:
         if (character >= '0' && character <= '9') {
-          readIextSetting(platform, sim, run, static_cast<char>(character));
+          readIextSetting(platform, trial, run, static_cast<char>(character));
         } else {
-          paceKey(platform, settings, character);
+          paceKey(platform, screenSettings, character);
         }
         break;
     }

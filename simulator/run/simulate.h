@@ -5,11 +5,13 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "simulator/core/simulation.h"
+#include "simulator/core/trial.h"
+#include "simulator/run/screen_settings.h"
 
 namespace bug {
 
 // Returns 1 when a recording file could not be created, else 0.
-int16_t simulate(platform::Platform& platform, Simulation& sim, const std::string& recordingPath);
+int16_t simulate(platform::Platform& platform, Trial& trial, ScreenSettings& settings,
+                 const std::string& recordingPath);
 
 }  // namespace bug

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "scenes/scenes.h"
-#include "simulator/core/headless_run.h"
+#include "simulator/core/trial.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -33,18 +33,17 @@ TEST(Allocations, TicksAllocateNothing) {
   auto probe = std::make_unique<int>(1);
   ASSERT_GT(allocations.load(), start) << "the counting operator new is not in use";
   for (bool full : {false, true}) {
-    auto sim = std::make_unique<Simulation>();
-    full ? scenes::buildFullTables(*sim) : scenes::buildWalker(*sim);
+    auto sim = std::make_unique<Trial>();
+    full ? scenes::buildFullTables(*sim) : scenes::buildFeatureNetwork(*sim);
     scenes::buildArena(*sim);
     LinkError error;
-    ASSERT_TRUE(startHeadlessRun(*sim, error)) << error.message;
-    int16_t stepCount = 0;
+    ASSERT_TRUE(startTrial(*sim, error)) << error.message;
     long before = allocations.load();
     for (int t = 0; t < 5000; ++t) {
-      if (runHeadlessStep(*sim, stepCount) != 0) break;
+      if (stepTrial(*sim) != 0) break;
     }
     EXPECT_EQ(allocations.load() - before, 0) << (full ? "full tables" : "walker");
-    EXPECT_NE(stepCount, 0);
+    EXPECT_NE(sim->stepCount, 0);
   }
 }
 

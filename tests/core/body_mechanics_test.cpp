@@ -6,13 +6,14 @@
 
 #include "simulator/body/body_point.h"
 #include "simulator/body/geometry.h"
+#include "simulator/core/simulation_tick.h"
 
 namespace bug {
 namespace {
 
 // A bug at run start, its forces and feet set by hand instead of by neurons.
 struct BodyFixture : ::testing::Test {
-  Simulation sim;
+  Trial sim;
   BugState& bug = sim.world.bug;
   BodyValues& body = sim.body;
 
@@ -21,7 +22,7 @@ struct BodyFixture : ::testing::Test {
     bug.y = y;
     bug.heading = heading;
     prepareBodyForRun(sim);
-    startBodyTick(sim);
+    startBodyTick(sim.world.bug, sim.body);
   }
   void liftAllBut(int planted) {
     for (int i = 0; i < 6; ++i) bug.footDown[i] = i == planted ? 1 : 0;
@@ -34,8 +35,8 @@ TEST_F(BodyFixture, WithoutForcesNothingMoves) {
   float angles[6];
   for (int i = 0; i < 6; ++i) angles[i] = body.legAngle[i];
   for (int t = 0; t < 10; ++t) {
-    startBodyTick(sim);
-    moveBody(sim);
+    startBodyTick(sim.world.bug, sim.body);
+    moveBody(sim.world, sim.body, sim.bodyCache);
   }
   EXPECT_EQ(bug.x, before.x);
   EXPECT_EQ(bug.y, before.y);
@@ -53,7 +54,7 @@ TEST_F(BodyFixture, OnePlantedLegPushesTheBugAlongItsHeading) {
   body.backwardForce[1] = 10;
   body.backwardForce[0] = 50;  // lifted legs do not propel
   float footX = bug.footX[1], footY = bug.footY[1];
-  moveBody(sim);
+  moveBody(sim.world, sim.body, sim.bodyCache);
   EXPECT_EQ(bug.x, 500.0f);
   EXPECT_EQ(bug.y, static_cast<float>(500 + 5 * double(timeStep)));
   // The planted foot stays where it is while the body moves over it.
@@ -63,7 +64,7 @@ TEST_F(BodyFixture, OnePlantedLegPushesTheBugAlongItsHeading) {
   place(500, 500, static_cast<float>(kHalfPi));  // facing left: -x
   liftAllBut(4);
   body.backwardForce[4] = 10;
-  moveBody(sim);
+  moveBody(sim.world, sim.body, sim.bodyCache);
   EXPECT_NEAR(bug.x, 500 - 0.025, 1e-4);
   EXPECT_NEAR(bug.y, 500, 1e-4);
 }
@@ -89,7 +90,7 @@ TEST_F(BodyFixture, FrontLateralForcesTurnMiddleOnesShiftHindOnesDoNothing) {
     place(500, 500, 0.0f);
     bug.footDown[c.leg] = c.planted ? 1 : 0;
     body.lateralForce[c.leg] = 6;
-    moveBody(sim);
+    moveBody(sim.world, sim.body, sim.bodyCache);
     EXPECT_EQ(bug.heading, c.heading);
     EXPECT_EQ(bug.x, c.x);
   }
@@ -110,7 +111,7 @@ TEST_F(BodyFixture, AntennaTouchesPushBackAndSetTheContactAngle) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.wall);
     place(c.x, c.y, c.heading);
-    moveBody(sim);
+    moveBody(sim.world, sim.body, sim.bodyCache);
     EXPECT_EQ(bug.x, c.pushedX);
     EXPECT_EQ(bug.y, c.pushedY);
     for (int k = 0; k < 2; ++k) {
@@ -124,7 +125,7 @@ TEST_F(BodyFixture, WhileTheHoldCounterRunsATouchPushesButRaisesNoContact) {
   place(30, 500, 1.2f);
   body.contactHold[0] = 5;
   body.contactAngle[0] = 0.25f;
-  moveBody(sim);
+  moveBody(sim.world, sim.body, sim.bodyCache);
   EXPECT_EQ(bug.x, 32.5f);
   EXPECT_EQ(body.antennaContact[0], 0);
   EXPECT_EQ(body.contactAngle[0], 0.25f);
@@ -144,7 +145,7 @@ TEST_F(BodyFixture, NarrowGapBetweenBlocks) {
     place(500, 500, 0.0f);
     liftAllBut(1);
     body.backwardForce[1] = 10;
-    moveBody(sim);
+    moveBody(sim.world, sim.body, sim.bodyCache);
     EXPECT_EQ(body.antennaContact[0], 1);
     EXPECT_EQ(body.antennaContact[1], 1);
     EXPECT_EQ(bug.x, 500.0f);
@@ -157,7 +158,7 @@ TEST_F(BodyFixture, NarrowGapBetweenBlocks) {
     place(500, 500, 0.0f);
     liftAllBut(1);
     body.backwardForce[1] = 10;
-    moveBody(sim);
+    moveBody(sim.world, sim.body, sim.bodyCache);
     EXPECT_EQ(bug.x, 500.0f);
     EXPECT_EQ(bug.y, 497.5f);
   }
@@ -174,7 +175,7 @@ TEST_F(BodyFixture, RearTipsUseTheWiderBlockFaceAndNeverTouch) {
   // rear tip: the rear tip's test reaches it, an antenna tip's would not.
   sim.world.blockCount = 1;
   sim.world.blocks[0] = {static_cast<int16_t>(rearX - 202), static_cast<int16_t>(rearY - 50)};
-  moveBody(sim);
+  moveBody(sim.world, sim.body, sim.bodyCache);
   EXPECT_EQ(bug.x, 502.5f);
   EXPECT_EQ(body.antennaContact[0], 0);
   EXPECT_EQ(body.antennaContact[1], 0);
@@ -244,7 +245,7 @@ TEST_F(BodyFixture, EveryPointOnOrBeyondAWallOrBlockFaceIsPushedFromEverySide) {
       pushX += wallPush(bug.antennaTipX[k], kArenaRight) + wallPush(bug.rearTipX[k], kArenaRight);
       pushY += wallPush(bug.antennaTipY[k], kArenaBottom) + wallPush(bug.rearTipY[k], kArenaBottom);
     }
-    moveBody(sim);
+    moveBody(sim.world, sim.body, sim.bodyCache);
     pushes += pushX != 0 || pushY != 0;
     ASSERT_EQ(bug.x, static_cast<float>(x + (pushX > 0) * 2.5 - (pushX < 0) * 2.5))
         << x << " " << y << " " << heading;
@@ -260,15 +261,15 @@ TEST_F(BodyFixture, ALiftedLegIsClampedToItsForwardLimitThenSwings) {
   bug.footDown[3] = 0;
   body.legAngle[0] = 0.8f;
   body.legAngle[3] = 2.0f;
-  moveBody(sim);
+  moveBody(sim.world, sim.body, sim.bodyCache);
   EXPECT_EQ(body.legAngle[0], bodyGeometry.forwardLimit[0]);
   EXPECT_EQ(body.legAngle[3], bodyGeometry.forwardLimit[3]);
   // Still lifted: both force types swing the leg forward, without a clamp.
-  startBodyTick(sim);
+  startBodyTick(sim.world.bug, sim.body);
   body.forwardForce[0] = 2;
   body.backwardForce[0] = 1;
   body.forwardForce[3] = 3;
-  moveBody(sim);
+  moveBody(sim.world, sim.body, sim.bodyCache);
   double swing = 3 * double(timeStep) * kPi / 15;
   EXPECT_EQ(body.legAngle[0], static_cast<float>(bodyGeometry.forwardLimit[0] + swing));
   EXPECT_EQ(body.legAngle[3], static_cast<float>(bodyGeometry.forwardLimit[3] - swing));
@@ -280,10 +281,10 @@ TEST_F(BodyFixture, ALiftedLegIsClampedToItsForwardLimitThenSwings) {
 TEST_F(BodyFixture, PlantedLegAnglesStayInTheirSidesRanges) {
   place(500, 500, 6.2f);
   for (int t = 0; t < 200; ++t) {
-    startBodyTick(sim);
+    startBodyTick(sim.world.bug, sim.body);
     body.lateralForce[0] = 6;
     body.backwardForce[0] = 4;
-    moveBody(sim);
+    moveBody(sim.world, sim.body, sim.bodyCache);
     for (int i = 0; i < 3; ++i) {
       EXPECT_GT(body.legAngle[i], -kPi);
       EXPECT_LE(body.legAngle[i], kPi);
@@ -300,13 +301,13 @@ TEST_F(BodyFixture, PlantedLegAnglesStayInTheirSidesRanges) {
 TEST_F(BodyFixture, AbsurdForcesLeaveAFinitePoseInsideTheWalls) {
   place(500, 500, 0.5f);
   for (int t = 0; t < 2000; ++t) {
-    startBodyTick(sim);
+    startBodyTick(sim.world.bug, sim.body);
     bug.footDown[1] = t % 2;
     for (int i = 0; i < 6; ++i) {
       body.backwardForce[i] = 3e38;
       body.lateralForce[i] = i == 0 ? 3e38 : 0;
     }
-    moveBody(sim);
+    moveBody(sim.world, sim.body, sim.bodyCache);
     ASSERT_TRUE(std::isfinite(bug.x) && std::isfinite(bug.y) && std::isfinite(bug.heading));
     for (int i = 0; i < 6; ++i) {
       ASSERT_TRUE(std::isfinite(bug.footX[i]) && std::isfinite(bug.footY[i])) << i;

@@ -5,6 +5,7 @@
 #include "scenes/scenes.h"
 #include "simulator/body/body_mechanics.h"
 #include "simulator/body/senses.h"
+#include "simulator/core/simulation_tick.h"
 
 namespace bug {
 namespace {
@@ -56,7 +57,7 @@ TEST(Geometry, ProbePointsAtRunStartTruncateFromFloatAngles) {
   };
   for (const ProbeCase& c : cases) {
     SCOPED_TRACE(c.heading);
-    Simulation sim;
+    Trial sim;
     sim.world.bug.heading = c.heading;
     prepareBodyForRun(sim);
     const BugState& b = sim.world.bug;
@@ -74,7 +75,7 @@ TEST(Geometry, ProbePointsAtRunStartTruncateFromFloatAngles) {
 }
 
 TEST(Geometry, RunStartPlacesFeetAtTheLegEndsWithLeftHipsOnTheLeft) {
-  Simulation sim;
+  Trial sim;
   prepareBodyForRun(sim);
   const BugState& b = sim.world.bug;
   // Heading 0 faces +y, so the bug's left side is +x.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "scenes/scenes.h"
+#include "simulator/core/run_linking.h"
+#include "simulator/core/simulation_tick.h"
+#include "simulator/core/trial.h"
 #include "simulator/network/network_update.h"
-#include "simulator/core/simulation.h"
 
 namespace bug {
 namespace {
@@ -11,14 +13,14 @@ using scenes::addConnection;
 using scenes::addIntrinsic;
 using scenes::addNeuron;
 
-void plot(Simulation& sim, int slot, int16_t kind, const char* name) {
+void plot(Trial& sim, int slot, int16_t kind, const char* name) {
   GraphSpec& g = sim.settings.graphSpecs[slot];
   g.kind = kind;
   std::snprintf(g.neuronName, sizeof g.neuronName, "%s", name);
 }
 
 TEST(Linking, ResolvesNamesToTheLowestNamedSlot) {
-  Simulation sim;
+  Trial sim;
   Network& net = sim.network;
   int16_t gone = addNeuron(net, "A");
   net.neurons[gone].name[0] = '\0';
@@ -52,12 +54,12 @@ TEST(Linking, ResolvesNamesToTheLowestNamedSlot) {
 TEST(Linking, ReportsTheFirstUnresolvedNameWithItsHint) {
   const struct {
     const char* what;
-    void (*build)(Simulation&);
+    void (*build)(Trial&);
     const char* message;
     const char* hint;
   } cases[] = {
       {"deleted sender",
-       [](Simulation& sim) {
+       [](Trial& sim) {
          int16_t gone = addNeuron(sim.network, "GONE");
          int16_t r = addNeuron(sim.network, "RECV");
          addConnection(sim.network, r, "GONE", 1e-9f);
@@ -65,20 +67,20 @@ TEST(Linking, ReportsTheFirstUnresolvedNameWithItsHint) {
        },
        "Sending neuron GONE for neuron RECV not found", "Press any key and N to correct"},
       {"names differ in case",
-       [](Simulation& sim) {
+       [](Trial& sim) {
          addNeuron(sim.network, "abc");
          int16_t r = addNeuron(sim.network, "R");
          addConnection(sim.network, r, "ABC", 1e-9f);
        },
        "Sending neuron ABC for neuron R not found", "Press any key and N to correct"},
       {"compound of a modulated connection",
-       [](Simulation& sim) {
+       [](Trial& sim) {
          int16_t r = addNeuron(sim.network, "R");
          addConnection(sim.network, r, "R", 1e-9f, kModulated, "MOD");
        },
        "Compound neuron MOD for neuron R not found", "Press any key and N to correct"},
       {"connections before plots, sender before compound, slots in order",
-       [](Simulation& sim) {
+       [](Trial& sim) {
          int16_t first = addNeuron(sim.network, "FIRST");
          int16_t second = addNeuron(sim.network, "SECOND");
          addConnection(sim.network, first, "X1", 1e-9f, kGated, "X2");
@@ -87,7 +89,7 @@ TEST(Linking, ReportsTheFirstUnresolvedNameWithItsHint) {
        },
        "Sending neuron X1 for neuron FIRST not found", "Press any key and N to correct"},
       {"plot",
-       [](Simulation& sim) {
+       [](Trial& sim) {
          addNeuron(sim.network, "A");
          plot(sim, 1, kGraphGait, "NONE");
          plot(sim, 3, kGraphVariable, "ZED");
@@ -97,7 +99,7 @@ TEST(Linking, ReportsTheFirstUnresolvedNameWithItsHint) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Simulation sim;
+    Trial sim;
     c.build(sim);
     LinkError error;
     EXPECT_FALSE(linkNetwork(sim, error));
@@ -107,7 +109,7 @@ TEST(Linking, ReportsTheFirstUnresolvedNameWithItsHint) {
 }
 
 TEST(Linking, ConnectionsOfDeletedNeuronsAreNotChecked) {
-  Simulation sim;
+  Trial sim;
   int16_t gone = addNeuron(sim.network, "GONE");
   addConnection(sim.network, gone, "NOBODY", 1e-9f);
   sim.network.neurons[gone].name[0] = '\0';
@@ -116,7 +118,7 @@ TEST(Linking, ConnectionsOfDeletedNeuronsAreNotChecked) {
 }
 
 TEST(Linking, ALoopingListEndsAndLinks) {
-  Simulation sim;
+  Trial sim;
   int16_t r = addNeuron(sim.network, "R");
   int16_t first = addConnection(sim.network, r, "R", 1e-9f);
   int16_t second = addConnection(sim.network, r, "R", 1e-9f);
@@ -130,7 +132,7 @@ TEST(Linking, ALoopingListEndsAndLinks) {
 }
 
 TEST(Linking, NeuronsAddedAfterTheLinkTakePartInTheNextTick) {
-  Simulation sim;
+  Trial sim;
   addNeuron(sim.network, "A1");
   LinkError error;
   ASSERT_TRUE(linkNetwork(sim, error));
@@ -143,7 +145,7 @@ TEST(Linking, NeuronsAddedAfterTheLinkTakePartInTheNextTick) {
 }
 
 TEST(Resets, StatesStartAtThresholdAndEveryBlockIsReset) {
-  Simulation sim;
+  Trial sim;
   Network& net = sim.network;
   int16_t a = addNeuron(net, "A", 1e-6f, 1e-8f, 0.02f);
   int16_t gone = addNeuron(net, "B", 1e-6f, 1e-8f, -0.01f);
@@ -163,9 +165,9 @@ TEST(Resets, StatesStartAtThresholdAndEveryBlockIsReset) {
   setNeuronState(net, a, {1, 2, 3, 4, 5});
   setNeuronState(net, gone, {1, 2, 3, 4, 5});
 
-  Simulation twin = sim;
-  resetIntrinsicCurrents(sim);
-  resetNeuronStates(sim);
+  Trial twin = sim;
+  resetIntrinsicCurrents(sim.network, sim.random);
+  resetNeuronStates(sim.network);
   for (IntrinsicCurrent* b : {&used, &unused, &nonRandom}) {
     EXPECT_EQ(b->inHigh, 0);
     EXPECT_EQ(b->timer, 0.0f);

@@ -6,6 +6,9 @@
 #include <limits>
 
 #include "scenes/scenes.h"
+#include "simulator/core/run_linking.h"
+#include "simulator/core/simulation_tick.h"
+#include "simulator/network/firing_rate.h"
 #include "simulator/network/random_duration.h"
 
 namespace bug {
@@ -23,10 +26,10 @@ void setVoltage(Network& net, int slot, double V, double Vprev) {
 }
 
 TEST(Membrane, OneEulerStepAndDecayTowardsRest) {
-  Simulation sim;
+  Trial sim;
   int16_t driven = addNeuron(sim.network, "A", 1e-6f, 1e-8f);
   int16_t idle = addNeuron(sim.network, "B", 1e-6f, 1e-8f, 0.01f);
-  resetNeuronStates(sim);
+  resetNeuronStates(sim.network);
   sim.network.states.V[driven] = 0.0;
   sim.settings.iextNeuron = driven;
   sim.settings.Iext = 1.0f;  // nA
@@ -45,7 +48,7 @@ TEST(Membrane, OneEulerStepAndDecayTowardsRest) {
 TEST(Membrane, TinyVoltagesFlushToZero) {
   const double cases[][2] = {{1e-31, 0.0}, {-9e-31, 0.0}, {2e-30, 2e-30}};
   for (const auto& c : cases) {
-    Simulation sim;
+    Trial sim;
     int16_t n = addNeuron(sim.network, "A", 0.0f, 1e-8f);
     setVoltage(sim.network, n, c[0], c[0]);
     updateNetwork(sim);
@@ -87,7 +90,7 @@ TEST(Synapses, DirectGatedAndModulatedConnections) {
   };
   for (const ConnectionCase& c : cases) {
     SCOPED_TRACE(c.what);
-    Simulation sim;
+    Trial sim;
     Network& net = sim.network;
     int16_t receiver = addNeuron(net, "R", 1e-6f, 1e-8f, 1.0f);
     int16_t sender = addNeuron(net, "S");
@@ -103,7 +106,7 @@ TEST(Synapses, DirectGatedAndModulatedConnections) {
 }
 
 TEST(Synapses, ConnectionsReadThePreviousTicksFrequencies) {
-  Simulation sim;
+  Trial sim;
   Network& net = sim.network;
   int16_t a = addNeuron(net, "A", 1e-6f, 1e-8f, -1.0f, 0.1f, 1.0f);
   int16_t b = addNeuron(net, "B", 1e-6f, 1e-8f, -1.0f, 0.1f, 1.0f);
@@ -122,7 +125,7 @@ TEST(Synapses, ConnectionsReadThePreviousTicksFrequencies) {
 }
 
 TEST(Network, UnnamedSlotsKeepTheirStateButCopyTheirFrequency) {
-  Simulation sim;
+  Trial sim;
   Network& net = sim.network;
   addNeuron(net, "A");
   int16_t gone = addNeuron(net, "B");
@@ -139,7 +142,7 @@ TEST(Network, UnnamedSlotsKeepTheirStateButCopyTheirFrequency) {
 
 // A neuron with a NON-RANDOM block; Gmem 1 S so that I / Gmem is I.
 struct NonRandomFixture : ::testing::Test {
-  Simulation sim;
+  Trial sim;
   int16_t n = addNeuron(sim.network, "A", 1.0f, 1.0f, 1.0f);
   IntrinsicCurrent& b = addIntrinsic(sim.network, n, 0);
   NeuronStates& states = sim.network.states;
@@ -150,8 +153,8 @@ struct NonRandomFixture : ::testing::Test {
     b.lowParam3 = 10.0f;
     b.LIC = 0.0f;
     b.HIC = 1e-9f;
-    resetIntrinsicCurrents(sim);
-    resetNeuronStates(sim);
+    resetIntrinsicCurrents(sim.network, sim.random);
+    resetNeuronStates(sim.network);
     setVoltage(sim.network, n, 0.0, 0.0);
   }
 };
@@ -225,7 +228,7 @@ TEST(RandomDuration, SixteenBitMillisecondArithmetic) {
 }
 
 TEST(RandomDuration, RandomBlocksDrawTheirPhasesWithinTheirBounds) {
-  Simulation sim;
+  Trial sim;
   seedRandom(sim.random, 7);
   int16_t n = addNeuron(sim.network, "A", 1e-6f, 1e-8f, 1.0f);
   IntrinsicCurrent& b = addIntrinsic(sim.network, n, 1);
@@ -233,8 +236,8 @@ TEST(RandomDuration, RandomBlocksDrawTheirPhasesWithinTheirBounds) {
   b.lowParam2 = 0.05f;
   b.highParam1 = 0.01f;
   b.highParam2 = 0.03f;
-  resetIntrinsicCurrents(sim);
-  resetNeuronStates(sim);
+  resetIntrinsicCurrents(sim.network, sim.random);
+  resetNeuronStates(sim.network);
   int switches = 0;
   int16_t phase = b.inHigh;
   for (int t = 0; t < 2000; ++t) {
@@ -271,7 +274,7 @@ TEST(Network, DegenerateParametersKeepEveryStateFinite) {
   };
   for (const DegenerateCase& c : cases) {
     SCOPED_TRACE(c.what);
-    Simulation sim;
+    Trial sim;
     int16_t n = addNeuron(sim.network, "A1", c.Gmem, c.Cmem, 0.01f, 0.1f, c.Gain);
     sim.network.neurons[n].motorType = kMotorForce;
     sim.network.neurons[n].motorParam = 1.0f;
@@ -285,8 +288,8 @@ TEST(Network, DegenerateParametersKeepEveryStateFinite) {
     }
     sim.settings.iextNeuron = n;
     sim.settings.Iext = c.Iext;
-    resetIntrinsicCurrents(sim);
-    resetNeuronStates(sim);
+    resetIntrinsicCurrents(sim.network, sim.random);
+    resetNeuronStates(sim.network);
     for (int t = 0; t < 3000; ++t) {
       updateNetwork(sim);
       const NeuronState s = neuronState(sim.network, n);
@@ -303,11 +306,11 @@ TEST(Network, DegenerateParametersKeepEveryStateFinite) {
 TEST(Network, DefinedBehaviourOfDegenerateParameters) {
   {
     SCOPED_TRACE("a membrane without capacitance holds its voltage");
-    Simulation sim;
+    Trial sim;
     int16_t n = addNeuron(sim.network, "A", 1e-6f, 0.0f, 0.01f);
     sim.settings.iextNeuron = n;
     sim.settings.Iext = 3.0f;
-    resetNeuronStates(sim);
+    resetNeuronStates(sim.network);
     updateNetwork(sim);
     EXPECT_EQ(sim.network.states.V[n], double(0.01f));
     EXPECT_DOUBLE_EQ(sim.network.states.I[n], 3e-9);
@@ -323,24 +326,24 @@ TEST(Network, DefinedBehaviourOfDegenerateParameters) {
   }
   {
     SCOPED_TRACE("an overflowing membrane swings between the voltage limits");
-    Simulation sim;
+    Trial sim;
     int16_t n = addNeuron(sim.network, "A", 1.0f, 1e-9f, 0.01f);
-    resetNeuronStates(sim);
+    resetNeuronStates(sim.network);
     for (int t = 0; t < 100; ++t) updateNetwork(sim);
     EXPECT_EQ(std::fabs(sim.network.states.V[n]), kVoltageLimit);
   }
   {
     SCOPED_TRACE("a threshold that is no number starts the membrane at rest");
-    Simulation sim;
+    Trial sim;
     int16_t n = addNeuron(sim.network, "A", 1e-6f, 1e-8f, std::nanf(""));
-    resetNeuronStates(sim);
+    resetNeuronStates(sim.network);
     EXPECT_EQ(sim.network.states.V[n], 0.0);
     updateNetwork(sim);
     EXPECT_TRUE(std::isfinite(sim.network.states.V[n]) && std::isfinite(sim.network.states.F[n]));
   }
   {
     SCOPED_TRACE("a NON-RANDOM low phase without conductance has no end of its own");
-    Simulation sim;
+    Trial sim;
     int16_t n = addNeuron(sim.network, "A", 0.0f, 1e-8f, 1.0f);
     IntrinsicCurrent& b = addIntrinsic(sim.network, n, 0);
     b.lowParam2 = 0.5f;

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "scenes/scenes.h"
-#include "simulator/core/headless_run.h"
+#include "simulator/core/trial.h"
 
 namespace bug {
 namespace {
@@ -26,7 +26,7 @@ struct Draw {
   }
 };
 
-void buildRandom(Simulation& sim, Draw& draw) {
+void buildRandom(Trial& sim, Draw& draw) {
   Network& net = sim.network;
   const char* names[] = {"AL1", "BL2", "CL3", "DR1", "ER2", "FR3", "GL", "HR", "I", "J9"};
   const int neurons = draw.between(1, 10);
@@ -84,17 +84,16 @@ TEST(Robustness, RandomExtremeNetworksStayFinite) {
   Draw draw{std::mt19937(20251220)};
   for (int scene = 0; scene < 300; ++scene) {
     SCOPED_TRACE(scene);
-    auto sim = std::make_unique<Simulation>();
+    auto sim = std::make_unique<Trial>();
     buildRandom(*sim, draw);
     seedRandom(sim->random, static_cast<uint32_t>(scene));
     LinkError error;
-    ASSERT_TRUE(startHeadlessRun(*sim, error)) << error.message;
+    ASSERT_TRUE(startTrial(*sim, error)) << error.message;
     const int16_t iext = static_cast<int16_t>(draw.between(-1, sim->network.neuronCount - 1));
     sim->settings.iextNeuron = iext;
-    int16_t stepCount = 0;
     for (int t = 0; t < 400; ++t) {
       sim->world.energy = 999.0f;
-      runHeadlessStep(*sim, stepCount);
+      stepTrial(*sim);
       const Network& net = sim->network;
       for (int i = 0; i < net.neuronCount; ++i) {
         const NeuronState s = neuronState(net, i);

@@ -6,7 +6,8 @@
 
 #include "platform/graphics.h"
 #include "scenes/scenes.h"
-#include "simulator/core/headless_run.h"
+#include "simulator/core/simulation_tick.h"
+#include "simulator/core/trial.h"
 
 namespace bug {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 // At (500, 500), heading 0: left antenna tip (530, 564), right (470, 564),
 // mouth (500, 528).
 struct SensesFixture : ::testing::Test {
-  Simulation sim;
+  Trial sim;
   World& world = sim.world;
   BodyValues& body = sim.body;
 
@@ -83,7 +84,6 @@ TEST_F(SensesFixture, MouthContactWithinTwiceThePatchRadius) {
 // voltage, and F = 1 above Vt 0 with Fmin 1.
 struct FeedingFixture : SensesFixture {
   int16_t mouth = -1;
-  int16_t stepCount = 0;
 
   void SetUp() override {
     mouth = scenes::addNeuron(sim.network, "MOUTH", 1e-6f, 0.0f, 0.0f, 1.0f, 1.0f);
@@ -94,12 +94,11 @@ struct FeedingFixture : SensesFixture {
   }
   void start() {
     LinkError error;
-    ASSERT_TRUE(startHeadlessRun(sim, error));
-    stepCount = 0;
+    ASSERT_TRUE(startTrial(sim, error));
   }
   void setMouth(bool on) { sim.network.states.V[mouth] = on ? 1.0 : -1.0; }
   void steps(int count) {
-    for (int i = 0; i < count; ++i) ASSERT_EQ(runHeadlessStep(sim, stepCount), 0);
+    for (int i = 0; i < count; ++i) ASSERT_EQ(stepTrial(sim), 0);
   }
 };
 
@@ -202,15 +201,15 @@ TEST_F(FeedingFixture, DeathAtTheTickThatSpendsTheLastEnergy) {
   world.energy = 100.0f;
   start();
   int ticks = 0;
-  while (runHeadlessStep(sim, stepCount) == 0) ++ticks;
+  while (stepTrial(sim) == 0) ++ticks;
   EXPECT_EQ(ticks, 1599);  // the 1600th tick reports the death
-  EXPECT_EQ(stepCount, 1599);
+  EXPECT_EQ(sim.stepCount, 1599);
   EXPECT_LE(world.energy, 0.0f);
   // Dead stays dead, and so does the next run.
-  EXPECT_EQ(runHeadlessStep(sim, stepCount), 1);
+  EXPECT_EQ(stepTrial(sim), 1);
   start();
-  EXPECT_EQ(runHeadlessStep(sim, stepCount), 1);
-  EXPECT_EQ(stepCount, 0);
+  EXPECT_EQ(stepTrial(sim), 1);
+  EXPECT_EQ(sim.stepCount, 0);
 }
 
 TEST_F(SensesFixture, TheTickThatSpendsTheLastEnergyReportsDeath) {
@@ -227,24 +226,23 @@ namespace bug {
 namespace {
 
 TEST(RunStart, TheFirstTickSeesTheContactTheLastRunLeft) {
-  Simulation sim;
+  Trial sim;
   int16_t antenna = scenes::addNeuron(sim.network, "ANTL", 1e-6f, 1e-8f, 1.0f);
   sim.network.neurons[antenna].sensoryFunction = kAntennaContact;
   sim.network.neurons[antenna].sensoryParam1 = 1e-9f;
   sim.world.bug.x = 30;
   sim.world.bug.heading = 1.2f;  // both antenna tips beyond the left wall
   LinkError error;
-  ASSERT_TRUE(startHeadlessRun(sim, error));
-  int16_t stepCount = 0;
-  ASSERT_EQ(runHeadlessStep(sim, stepCount), 0);
+  ASSERT_TRUE(startTrial(sim, error));
+  ASSERT_EQ(stepTrial(sim), 0);
   ASSERT_EQ(sim.body.antennaContact[0], 1);
   const float angle = sim.body.contactAngle[0];
   // Far from every wall: the new run raises no contact of its own, but its
   // first tick takes up the one the last tick left.
   sim.world.bug.x = 500;
-  ASSERT_TRUE(startHeadlessRun(sim, error));
+  ASSERT_TRUE(startTrial(sim, error));
   EXPECT_EQ(sim.body.contactHold[0], 0);
-  ASSERT_EQ(runHeadlessStep(sim, stepCount), 0);
+  ASSERT_EQ(stepTrial(sim), 0);
   EXPECT_NEAR(sim.network.states.I[antenna], double(angle) * 1e-9, 1e-15);
   EXPECT_EQ(sim.body.antennaContact[0], 0);
 }

@@ -6,6 +6,7 @@
 
 #include "scenes/scenes.h"
 #include "simulator/body/geometry.h"
+#include "simulator/core/simulation_tick.h"
 #include "simulator/network/network_update.h"
 
 namespace bug {
@@ -31,7 +32,7 @@ TEST(LegFromName, LastTwoCharactersGiveTheLeg) {
 // One neuron whose frequency the test sets through its voltage: Gain 1e6
 // with Fmin 0 makes F = 1e6 (V - Vt) just above Vt, and Cmem 0 holds V.
 struct MotorFixture : ::testing::Test {
-  Simulation sim;
+  Trial sim;
 
   int16_t motorNeuron(const char* name, int16_t type, int16_t subtype, float param, double F) {
     int16_t slot = addNeuron(sim.network, name, 1e-6f, 0.0f, 0.0f, 0.0f, 1e6f);
@@ -104,63 +105,84 @@ Neuron sensoryNeuron(const char* name, int16_t code, float p1, float p2 = 0.0f) 
 }
 
 TEST(SensoryCurrent, LegAngleSensorsMirrorTheComparisonsAndCountEquality) {
-  Simulation sim;
+  Trial sim;
   const float p1 = 2e-9f;
   for (int leg = 0; leg < 6; ++leg) {
     sim.body.legAngle[leg] = bodyGeometry.forwardLimit[leg];
   }
   const char* names[6] = {"FL1", "FL2", "FL3", "FR1", "FR2", "FR3"};
   for (int leg = 0; leg < 6; ++leg) {
-    EXPECT_EQ(sensoryCurrent(sim, sensoryNeuron(names[leg], kLegAngleForward, p1)), p1) << leg;
+    EXPECT_EQ(
+        sensoryCurrent(sim.body, sim.world.energy, sensoryNeuron(names[leg], kLegAngleForward, p1)),
+        p1)
+        << leg;
   }
   // A little further forward: left legs larger, right legs smaller angles.
   sim.body.legAngle[0] = bodyGeometry.forwardLimit[0] + 0.1f;
   sim.body.legAngle[3] = bodyGeometry.forwardLimit[3] - 0.1f;
-  EXPECT_EQ(sensoryCurrent(sim, sensoryNeuron("FL1", kLegAngleForward, p1)), p1);
-  EXPECT_EQ(sensoryCurrent(sim, sensoryNeuron("FR1", kLegAngleForward, p1)), p1);
-  EXPECT_EQ(sensoryCurrent(sim, sensoryNeuron("BL1", kLegAngleBackward, p1)), 0.0f);
-  EXPECT_EQ(sensoryCurrent(sim, sensoryNeuron("BR1", kLegAngleBackward, p1)), 0.0f);
+  EXPECT_EQ(sensoryCurrent(sim.body, sim.world.energy, sensoryNeuron("FL1", kLegAngleForward, p1)),
+            p1);
+  EXPECT_EQ(sensoryCurrent(sim.body, sim.world.energy, sensoryNeuron("FR1", kLegAngleForward, p1)),
+            p1);
+  EXPECT_EQ(sensoryCurrent(sim.body, sim.world.energy, sensoryNeuron("BL1", kLegAngleBackward, p1)),
+            0.0f);
+  EXPECT_EQ(sensoryCurrent(sim.body, sim.world.energy, sensoryNeuron("BR1", kLegAngleBackward, p1)),
+            0.0f);
   // Back at the backward limits.
   sim.body.legAngle[1] = bodyGeometry.backwardLimit[1];
   sim.body.legAngle[4] = bodyGeometry.backwardLimit[4] + 0.1f;
-  EXPECT_EQ(sensoryCurrent(sim, sensoryNeuron("BL2", kLegAngleBackward, p1)), p1);
-  EXPECT_EQ(sensoryCurrent(sim, sensoryNeuron("BR2", kLegAngleBackward, p1)), p1);
-  EXPECT_EQ(sensoryCurrent(sim, sensoryNeuron("BR2", kLegAngleForward, p1)), 0.0f);
-  EXPECT_EQ(sensoryCurrent(sim, sensoryNeuron("LEGX", kLegAngleForward, p1)), 0.0f);
+  EXPECT_EQ(sensoryCurrent(sim.body, sim.world.energy, sensoryNeuron("BL2", kLegAngleBackward, p1)),
+            p1);
+  EXPECT_EQ(sensoryCurrent(sim.body, sim.world.energy, sensoryNeuron("BR2", kLegAngleBackward, p1)),
+            p1);
+  EXPECT_EQ(sensoryCurrent(sim.body, sim.world.energy, sensoryNeuron("BR2", kLegAngleForward, p1)),
+            0.0f);
+  EXPECT_EQ(sensoryCurrent(sim.body, sim.world.energy, sensoryNeuron("LEGX", kLegAngleForward, p1)),
+            0.0f);
 }
 
 TEST(SensoryCurrent, OdorEnergyMouthAndUnknownCodes) {
-  Simulation sim;
+  Trial sim;
   sim.body.antennaOdor[0] = 2.0f;
   sim.body.antennaOdor[1] = 3.0f;
   sim.body.mouthOdor = 0.0f;
   sim.body.mouthContact = 1;
   sim.world.energy = 500.0f;
-  EXPECT_FLOAT_EQ(sensoryCurrent(sim, sensoryNeuron("ODL", kOdorStrength, 1e-9f, 5e-10f)), 1.5e-9f);
-  EXPECT_FLOAT_EQ(sensoryCurrent(sim, sensoryNeuron("ODR", kOdorStrength, 1e-9f, 5e-10f)), 2.5e-9f);
+  EXPECT_FLOAT_EQ(sensoryCurrent(sim.body, sim.world.energy,
+                                 sensoryNeuron("ODL", kOdorStrength, 1e-9f, 5e-10f)),
+                  1.5e-9f);
+  EXPECT_FLOAT_EQ(sensoryCurrent(sim.body, sim.world.energy,
+                                 sensoryNeuron("ODR", kOdorStrength, 1e-9f, 5e-10f)),
+                  2.5e-9f);
   // A name ending in neither L nor R reads the mouth: zero odor gives -p2.
-  EXPECT_EQ(sensoryCurrent(sim, sensoryNeuron("OD1", kOdorStrength, 1e-9f, 5e-10f)), -5e-10f);
-  EXPECT_FLOAT_EQ(sensoryCurrent(sim, sensoryNeuron("E", kEnergyCapacity, 1e-11f)), 5e-9f);
-  EXPECT_EQ(sensoryCurrent(sim, sensoryNeuron("M", kMouthContact, 3e-9f)), 3e-9f);
+  EXPECT_EQ(sensoryCurrent(sim.body, sim.world.energy,
+                           sensoryNeuron("OD1", kOdorStrength, 1e-9f, 5e-10f)),
+            -5e-10f);
+  EXPECT_FLOAT_EQ(
+      sensoryCurrent(sim.body, sim.world.energy, sensoryNeuron("E", kEnergyCapacity, 1e-11f)),
+      5e-9f);
+  EXPECT_EQ(sensoryCurrent(sim.body, sim.world.energy, sensoryNeuron("M", kMouthContact, 3e-9f)),
+            3e-9f);
   sim.body.mouthContact = 0;
-  EXPECT_EQ(sensoryCurrent(sim, sensoryNeuron("M", kMouthContact, 3e-9f)), 0.0f);
+  EXPECT_EQ(sensoryCurrent(sim.body, sim.world.energy, sensoryNeuron("M", kMouthContact, 3e-9f)),
+            0.0f);
   // A product beyond the float range stays the largest finite float.
-  EXPECT_EQ(sensoryCurrent(sim, sensoryNeuron("E", kEnergyCapacity, 3e38f)),
+  EXPECT_EQ(sensoryCurrent(sim.body, sim.world.energy, sensoryNeuron("E", kEnergyCapacity, 3e38f)),
             std::numeric_limits<float>::max());
-  EXPECT_EQ(sensoryCurrent(sim, sensoryNeuron("X", 7, 3e-9f)), 0.0f);
-  EXPECT_EQ(sensoryCurrent(sim, sensoryNeuron("X", -1, 3e-9f)), 0.0f);
+  EXPECT_EQ(sensoryCurrent(sim.body, sim.world.energy, sensoryNeuron("X", 7, 3e-9f)), 0.0f);
+  EXPECT_EQ(sensoryCurrent(sim.body, sim.world.energy, sensoryNeuron("X", -1, 3e-9f)), 0.0f);
 }
 
 TEST(SensoryCurrent, AntennaContactIsHeldForOneHundredFurtherEvaluations) {
-  Simulation sim;
+  Trial sim;
   const Neuron left = sensoryNeuron("ANTL", kAntennaContact, 1e-9f);
   const Neuron right = sensoryNeuron("ANTR", kAntennaContact, 1e-9f);
   sim.body.antennaContact[0] = 1;
   sim.body.contactAngle[0] = 0.5f;
   int heldTicks = 0;
   for (int tick = 0; tick < 150; ++tick) {
-    float current = sensoryCurrent(sim, left);
-    EXPECT_EQ(sensoryCurrent(sim, right), 0.0f);
+    float current = sensoryCurrent(sim.body, sim.world.energy, left);
+    EXPECT_EQ(sensoryCurrent(sim.body, sim.world.energy, right), 0.0f);
     if (current != 0.0f) {
       EXPECT_FLOAT_EQ(current, 0.5e-9f);
       ++heldTicks;
@@ -173,8 +195,8 @@ TEST(SensoryCurrent, AntennaContactIsHeldForOneHundredFurtherEvaluations) {
   sim.body.antennaContact[0] = 1;
   heldTicks = 0;
   for (int tick = 0; tick < 150; ++tick) {
-    float a = sensoryCurrent(sim, left);
-    sensoryCurrent(sim, left);
+    float a = sensoryCurrent(sim.body, sim.world.energy, left);
+    sensoryCurrent(sim.body, sim.world.energy, left);
     if (a != 0.0f) ++heldTicks;
     sim.body.antennaContact[0] = 0;
   }

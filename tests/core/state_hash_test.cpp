@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "scenes/scenes.h"
-#include "simulator/core/headless_run.h"
+#include "simulator/core/trial.h"
 #include "simulator/core/trial_state.h"
 
 namespace bug {
@@ -35,7 +35,7 @@ void addBug(Hash& h, const BugState& b) {
   h.add(b.mouthX), h.add(b.mouthY), h.add(b.mouthState);
 }
 
-uint64_t stateHash(const Simulation& sim) {
+uint64_t stateHash(const Trial& sim) {
   Hash h;
   const Network& net = sim.network;
   for (int i = 0; i < net.neuronCount; ++i) {
@@ -59,7 +59,7 @@ uint64_t stateHash(const Simulation& sim) {
   return h.value;
 }
 
-uint64_t visitedHash(const Simulation& sim) {
+uint64_t visitedHash(const Trial& sim) {
   Hash h;
   visitTrialState(sim, [&h](const StateField&, const auto& value) { h.add(value); });
   return h.value;
@@ -68,33 +68,32 @@ uint64_t visitedHash(const Simulation& sim) {
 TEST(StateHash, LongRunsComeOutBitForBitAsBefore) {
   const struct {
     const char* what;
-    void (*build)(Simulation&);
+    void (*build)(Trial&);
     uint64_t expected;
     uint64_t visited;
   } runs[] = {
-      {"walker", [](Simulation& sim) { scenes::buildWalker(sim); }, 2902774481104467765ull,
-       11075372672093149925ull},
-      {"full tables", [](Simulation& sim) { scenes::buildFullTables(sim); },
-       11542371031858343477ull, 17545602907253674597ull},
+      {"walker", [](Trial& sim) { scenes::buildFeatureNetwork(sim); }, 2902774481104467765ull,
+       12587786773954342952ull},
+      {"full tables", [](Trial& sim) { scenes::buildFullTables(sim); }, 11542371031858343477ull,
+       6468011767439299496ull},
       {"walker heading into the left wall",
-       [](Simulation& sim) {
-         scenes::buildWalker(sim);
+       [](Trial& sim) {
+         scenes::buildFeatureNetwork(sim);
          sim.world.bug.x = 60.0f;
          sim.world.bug.heading = 1.4f;
        },
-       2542906391501243663ull, 2885447402528683415ull},
+       2542906391501243663ull, 17543281594380979478ull},
   };
   for (const auto& run : runs) {
     SCOPED_TRACE(run.what);
-    auto sim = std::make_unique<Simulation>();
+    auto sim = std::make_unique<Trial>();
     scenes::buildArena(*sim);
     run.build(*sim);
     seedRandom(sim->random, 7);
     LinkError error;
-    ASSERT_TRUE(startHeadlessRun(*sim, error)) << error.message;
-    int16_t stepCount = 0;
+    ASSERT_TRUE(startTrial(*sim, error)) << error.message;
     int ticks = 0, contacts = 0;
-    while (ticks < 6000 && runHeadlessStep(*sim, stepCount) == 0) {
+    while (ticks < 6000 && stepTrial(*sim) == 0) {
       ++ticks;
       contacts += sim->body.antennaContact[0] + sim->body.antennaContact[1];
     }

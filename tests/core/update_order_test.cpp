@@ -11,9 +11,12 @@
 #include "scenes/scenes.h"
 #include "simulator/body/body_mechanics.h"
 #include "simulator/body/senses.h"
+#include "simulator/core/run_linking.h"
+#include "simulator/core/simulation_tick.h"
+#include "simulator/coupling/sensory_motor.h"
+#include "simulator/network/firing_rate.h"
 #include "simulator/network/network_update.h"
 #include "simulator/network/random_duration.h"
-#include "simulator/coupling/sensory_motor.h"
 
 namespace bug {
 namespace {
@@ -25,7 +28,7 @@ double boundedReference(double value, double limit) {
 
 // One neuron after the other: connections along their links, intrinsic,
 // external, sensory, membrane, rate, motor output.
-void referenceUpdate(Simulation& sim) {
+void referenceUpdate(Trial& sim) {
   Network& net = sim.network;
   const double inf = std::numeric_limits<double>::infinity();
   for (int i = 0; i < net.neuronCount; ++i) net.states.Fprev[i] = net.states.F[i];
@@ -71,7 +74,7 @@ void referenceUpdate(Simulation& sim) {
       sum = sum + b.LIC + (double(b.HIC) - b.LIC) * b.inHigh;
     }
     if (i == sim.settings.iextNeuron) sum += sim.settings.Iext * 1e-9;
-    sum += sensoryCurrent(sim, n);
+    sum += sensoryCurrent(sim.body, sim.world.energy, n);
     s.I = boundedReference(sum, kCurrentLimit);
     double dV = (s.I - s.V * n.Gmem) / n.Cmem;
     s.Vprev = s.V;
@@ -79,19 +82,19 @@ void referenceUpdate(Simulation& sim) {
     if (std::fabs(s.V) < 1e-30) s.V = 0;
     s.F = firingFrequency(n, s.V);
     setNeuronState(net, i, s);
-    applyMotorOutput(sim, n, s.F);
+    applyMotorOutput(sim.body, sim.world.bug, n, s.F);
   }
 }
 
-void tick(Simulation& sim, void (*update)(Simulation&)) {
-  startBodyTick(sim);
+void tick(Trial& sim, void (*update)(Trial&)) {
+  startBodyTick(sim.world.bug, sim.body);
   update(sim);
-  Direction heading = moveBody(sim);
+  Direction heading = moveBody(sim.world, sim.body, sim.bodyCache);
   sim.world.energy = 999.0f;
-  updateSenses(sim, heading);
+  updateSenses(sim.world, sim.body, sim.bodyCache, heading, sim.settings.displayInterval);
 }
 
-void expectSame(const Simulation& a, const Simulation& b, int t) {
+void expectSame(const Trial& a, const Trial& b, int t) {
   for (int i = 0; i < a.network.neuronCount; ++i) {
     const NeuronState x = neuronState(a.network, i);
     const NeuronState y = neuronState(b.network, i);
@@ -112,7 +115,7 @@ void expectSame(const Simulation& a, const Simulation& b, int t) {
 
 // Two neurons sharing one RANDOM block, two antenna neurons on one side, two
 // motor neurons on the same input, an unnamed slot between them, Iext.
-void buildOddities(Simulation& sim) {
+void buildOddities(Trial& sim) {
   Network& net = sim.network;
   int16_t a = scenes::addNeuron(net, "AL1", 1e-6f, 1e-8f, 0.002f);
   int16_t gone = scenes::addNeuron(net, "GONE");
@@ -151,7 +154,7 @@ void buildOddities(Simulation& sim) {
 
 // Three lists that share one chain of 300 GATED and MODULATED records (only a
 // damaged file holds such lists): 900 compound inputs, more than the pool.
-void buildSharedLists(Simulation& sim) {
+void buildSharedLists(Trial& sim) {
   buildOddities(sim);
   Network& net = sim.network;
   const int16_t head = scenes::addConnection(net, 0, "CL", 1e-9f, kGated, "DL", 2e-9f, 1);
@@ -165,25 +168,25 @@ void buildSharedLists(Simulation& sim) {
 TEST(UpdateOrder, KindByKindGivesTheNeuronByNeuronResultBitForBit) {
   const struct {
     const char* what;
-    void (*build)(Simulation&);
+    void (*build)(Trial&);
   } scenes[] = {
-      {"walker", [](Simulation& sim) { scenes::buildWalker(sim); }},
-      {"full tables", [](Simulation& sim) { scenes::buildFullTables(sim); }},
+      {"walker", [](Trial& sim) { scenes::buildFeatureNetwork(sim); }},
+      {"full tables", [](Trial& sim) { scenes::buildFullTables(sim); }},
       {"oddities", buildOddities},
       {"lists sharing records", buildSharedLists},
   };
   for (const auto& scene : scenes) {
     SCOPED_TRACE(scene.what);
-    auto planned = std::make_unique<Simulation>();
+    auto planned = std::make_unique<Trial>();
     scenes::buildArena(*planned);
     scene.build(*planned);
     seedRandom(planned->random, 99);
     LinkError error;
     ASSERT_TRUE(linkNetwork(*planned, error)) << error.message;
-    resetIntrinsicCurrents(*planned);
+    resetIntrinsicCurrents(planned->network, planned->random);
     prepareBodyForRun(*planned);
-    resetNeuronStates(*planned);
-    auto reference = std::make_unique<Simulation>(*planned);
+    resetNeuronStates(planned->network);
+    auto reference = std::make_unique<Trial>(*planned);
     int contactsTaken = 0, phaseSwitches = 0;
     for (int t = 0; t < 3000; ++t) {
       const int16_t phase = planned->network.intrinsics[0].inHigh;

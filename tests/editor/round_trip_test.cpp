@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "simulator/core/headless_run.h"
+#include "simulator/core/trial.h"
 #include "simulator/files/neuron_file.h"
 #include "tests/editor/editor_harness.h"
 
@@ -146,26 +146,24 @@ TEST_F(RoundTripTest, BuiltSavedReadBackAndRun) {
   EXPECT_EQ(bytes.size(), 6u + 49u * 3 + 40u * 2 + 32u * 6);
   EXPECT_EQ(bytes, encodeNeuronFile(network));
 
-  auto built = std::make_unique<Simulation>();
-  auto reread = std::make_unique<Simulation>();
+  auto built = std::make_unique<Trial>();
+  auto reread = std::make_unique<Trial>();
   built->network = network;
   ASSERT_EQ(decodeNeuronFile(bytes, reread->network).status, ReadStatus::ok);
   EXPECT_EQ(reread->network.neuronCount, 3);
   EXPECT_EQ(encodeNeuronFile(reread->network), bytes);
 
-  for (Simulation* sim : {built.get(), reread.get()}) {
+  for (Trial* sim : {built.get(), reread.get()}) {
     seedRandom(sim->random, 1234);
     LinkError error;
-    ASSERT_TRUE(startHeadlessRun(*sim, error)) << error.message;
+    ASSERT_TRUE(startTrial(*sim, error)) << error.message;
   }
   // Slots of the named neurons in each: osc, rnd, leg2.
   const int builtSlots[] = {0, 1, 3};
   const int rereadSlots[] = {0, 1, 2};
-  int16_t builtSteps = 0;
-  int16_t rereadSteps = 0;
   bool anyFiring = false;
   for (int tick = 0; tick < 400; ++tick) {
-    ASSERT_EQ(runHeadlessStep(*built, builtSteps), runHeadlessStep(*reread, rereadSteps));
+    ASSERT_EQ(stepTrial(*built), stepTrial(*reread));
     for (int i = 0; i < 3; ++i) {
       const NeuronState a = neuronState(built->network, builtSlots[i]);
       const NeuronState b = neuronState(reread->network, rereadSlots[i]);

@@ -220,16 +220,16 @@ TEST_F(WorkingCopyTest, EscAndCtrlDOnCreatedAndExistingNeurons) {
   deleteNeuron(network, working);
   EXPECT_EQ(network.neurons[0].name[0], 0);
   EXPECT_EQ(network.neuronCount, 1);
-  EXPECT_EQ(findNeuron(network, "a"), -1);
+  EXPECT_EQ(findTypedNeuron(network, "a"), -1);
 }
 
 TEST_F(WorkingCopyTest, FindComparesAtMostSixCharactersAndSkipsUnnamedSlots) {
   addNeuron(network, "");
   addNeuron(network, "abcdef");
-  EXPECT_EQ(findNeuron(network, "abcdef"), 1);
-  EXPECT_EQ(findNeuron(network, "abcdefg"), 1);
-  EXPECT_EQ(findNeuron(network, "abc"), -1);
-  EXPECT_EQ(findNeuron(network, ""), -1);
+  EXPECT_EQ(findTypedNeuron(network, "abcdef"), 1);
+  EXPECT_EQ(findTypedNeuron(network, "abcdefg"), 1);
+  EXPECT_EQ(findTypedNeuron(network, "abc"), -1);
+  EXPECT_EQ(findTypedNeuron(network, ""), -1);
 }
 
 TEST_F(WorkingCopyTest, CapacityRefusalsChangeNothing) {

@@ -11,7 +11,7 @@ namespace {
 
 struct Arena {
   World world = startWorld();
-  RunSettings settings;
+  GraphSpec graphSpecs[kGraphSlots]{};
 };
 
 TEST(EnvironmentFile, StartUpFileIs145BytesOfBugAt500) {
@@ -20,10 +20,10 @@ TEST(EnvironmentFile, StartUpFileIs145BytesOfBugAt500) {
   const uint8_t fiveHundred[] = {0x00, 0x00, 0xFA, 0x43};
   std::copy(fiveHundred, fiveHundred + 4, expected.begin());
   std::copy(fiveHundred, fiveHundred + 4, expected.begin() + 4);
-  EXPECT_EQ(encodeEnvironmentFile(a.world, a.settings), expected);
+  EXPECT_EQ(encodeEnvironmentFile(a.world, a.graphSpecs), expected);
 
   ScratchDir dir;
-  ASSERT_EQ(writeEnvironmentFile(dir.file("arena.env"), a.world, a.settings), "");
+  ASSERT_EQ(writeEnvironmentFile(dir.file("arena.env"), a.world, a.graphSpecs), "");
   EXPECT_EQ(fileBytes(dir.file("arena.env")), expected);
 }
 
@@ -39,7 +39,7 @@ Arena filledArena() {
   a.world.blockCount = 9;
   for (int i = 0; i < kMaxBlocks; ++i) a.world.blocks[i] = {int16_t(40 + i), int16_t(-50 - i)};
   for (int k = 0; k < kGraphSlots; ++k) {
-    GraphSpec& g = a.settings.graphSpecs[k];
+    GraphSpec& g = a.graphSpecs[k];
     g.kind = int16_t(k % 3);
     std::memcpy(g.neuronName, "N\0abcde", 7);
     g.neuronName[0] = char('A' + k);
@@ -52,7 +52,7 @@ Arena filledArena() {
 
 TEST(EnvironmentFile, LayoutFieldByFieldAndRoundTrip) {
   Arena a = filledArena();
-  std::vector<uint8_t> bytes = encodeEnvironmentFile(a.world, a.settings);
+  std::vector<uint8_t> bytes = encodeEnvironmentFile(a.world, a.graphSpecs);
   ASSERT_EQ(bytes.size(), 145u);
   auto word = [&](size_t at) { return int16_t(bytes[at] | bytes[at + 1] << 8); };
   auto real = [&](size_t at) {
@@ -78,7 +78,7 @@ TEST(EnvironmentFile, LayoutFieldByFieldAndRoundTrip) {
   for (int k = 0; k < kGraphSlots; ++k) {
     size_t at = 70 + 15 * k;
     EXPECT_EQ(word(at), k % 3);
-    EXPECT_EQ(std::memcmp(&bytes[at + 2], a.settings.graphSpecs[k].neuronName, 7), 0);
+    EXPECT_EQ(std::memcmp(&bytes[at + 2], a.graphSpecs[k].neuronName, 7), 0);
     EXPECT_EQ(word(at + 9), 100 + k);
     EXPECT_EQ(word(at + 11), k % 3);
     EXPECT_EQ(word(at + 13), 300 - k);
@@ -87,8 +87,8 @@ TEST(EnvironmentFile, LayoutFieldByFieldAndRoundTrip) {
   Arena b;
   b.world.energy = 123.0f;
   b.world.bug.footX[3] = 7.0f;
-  ASSERT_EQ(decodeEnvironmentFile(bytes, b.world, b.settings).status, ReadStatus::ok);
-  EXPECT_EQ(encodeEnvironmentFile(b.world, b.settings), bytes);
+  ASSERT_EQ(decodeEnvironmentFile(bytes, b.world, b.graphSpecs).status, ReadStatus::ok);
+  EXPECT_EQ(encodeEnvironmentFile(b.world, b.graphSpecs), bytes);
   // Slot 2 is loaded although the count says 2 patches.
   EXPECT_EQ(b.world.foodPatches[2].size, 302);
   // Energy and the rest of the bug are not part of the file.
@@ -99,7 +99,7 @@ TEST(EnvironmentFile, LayoutFieldByFieldAndRoundTrip) {
 TEST(EnvironmentFile, ShortFileFillsTheWholeFieldsItReaches) {
   const std::vector<uint8_t> full = [] {
     Arena a = filledArena();
-    return encodeEnvironmentFile(a.world, a.settings);
+    return encodeEnvironmentFile(a.world, a.graphSpecs);
   }();
   struct Case {
     size_t length;
@@ -121,16 +121,16 @@ TEST(EnvironmentFile, ShortFileFillsTheWholeFieldsItReaches) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
     Arena b;
-    b.settings.graphSpecs[4].scale = 77;
+    b.graphSpecs[4].scale = 77;
     std::vector<uint8_t> bytes(full.begin(), full.begin() + c.length);
-    ASSERT_EQ(decodeEnvironmentFile(bytes, b.world, b.settings).status, ReadStatus::ok);
+    ASSERT_EQ(decodeEnvironmentFile(bytes, b.world, b.graphSpecs).status, ReadStatus::ok);
     EXPECT_EQ(b.world.bug.y, c.y);
     EXPECT_EQ(b.world.patchCount, c.patchCount);
     EXPECT_EQ(b.world.blocks[8].y, c.lastBlockY);
-    EXPECT_EQ(b.settings.graphSpecs[0].kind, c.firstGraphKind);
-    EXPECT_EQ(b.settings.graphSpecs[0].neuronName[0], c.firstGraphName0);
-    EXPECT_EQ(b.settings.graphSpecs[0].neuronIndex, c.firstGraphIndex);
-    EXPECT_EQ(b.settings.graphSpecs[4].scale, 77);  // the last field is beyond every case
+    EXPECT_EQ(b.graphSpecs[0].kind, c.firstGraphKind);
+    EXPECT_EQ(b.graphSpecs[0].neuronName[0], c.firstGraphName0);
+    EXPECT_EQ(b.graphSpecs[0].neuronIndex, c.firstGraphIndex);
+    EXPECT_EQ(b.graphSpecs[4].scale, 77);  // the last field is beyond every case
   }
 }
 
@@ -148,38 +148,40 @@ TEST(EnvironmentFile, BadCountsAndUnterminatedGraphNamesAreRefusedWhole) {
       {"graph #3 name of 7 characters", 70 + 30 + 2, {'A', 'B', 'C', 'D', 'E', 'F', 'G'}},
   };
   Arena a = filledArena();
-  const std::vector<uint8_t> good = encodeEnvironmentFile(a.world, a.settings);
+  const std::vector<uint8_t> good = encodeEnvironmentFile(a.world, a.graphSpecs);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<uint8_t> bytes = good;
     std::copy(c.value.begin(), c.value.end(), bytes.begin() + c.offset);
     Arena b;
-    const std::vector<uint8_t> before = encodeEnvironmentFile(b.world, b.settings);
-    ReadResult result = decodeEnvironmentFile(bytes, b.world, b.settings);
+    const std::vector<uint8_t> before = encodeEnvironmentFile(b.world, b.graphSpecs);
+    ReadResult result = decodeEnvironmentFile(bytes, b.world, b.graphSpecs);
     EXPECT_EQ(result.status, ReadStatus::invalid);
     EXPECT_FALSE(result.message.empty());
     EXPECT_EQ(result.message.find('\n'), std::string::npos);
     EXPECT_LE(result.message.size(), 80u) << result.message;
-    EXPECT_EQ(encodeEnvironmentFile(b.world, b.settings), before);
+    EXPECT_EQ(encodeEnvironmentFile(b.world, b.graphSpecs), before);
   }
 }
 
 TEST(EnvironmentFile, PathFailuresChangeNothing) {
   ScratchDir dir;
   Arena a = filledArena();
-  EXPECT_EQ(readEnvironmentFile(dir.file("missing.env"), a.world, a.settings).status,
+  EXPECT_EQ(readEnvironmentFile(dir.file("missing.env"), a.world, a.graphSpecs).status,
             ReadStatus::cannotOpen);
   EXPECT_EQ(a.world.bug.x, 1.0f);
-  EXPECT_NE(writeEnvironmentFile(dir.file("missing/arena.env"), a.world, a.settings), "");
+  EXPECT_NE(writeEnvironmentFile(dir.file("missing/arena.env"), a.world, a.graphSpecs), "");
   EXPECT_TRUE(dir.entries().empty());
 
   // A file longer than 145 bytes is read for its first 145.
-  std::vector<uint8_t> bytes = encodeEnvironmentFile(a.world, a.settings);
+  std::vector<uint8_t> bytes = encodeEnvironmentFile(a.world, a.graphSpecs);
   bytes.resize(300, 0xEE);
   writeBytes(dir.file("long.env"), bytes);
   Arena b;
-  ASSERT_EQ(readEnvironmentFile(dir.file("long.env"), b.world, b.settings).status, ReadStatus::ok);
-  EXPECT_EQ(encodeEnvironmentFile(b.world, b.settings), encodeEnvironmentFile(a.world, a.settings));
+  ASSERT_EQ(readEnvironmentFile(dir.file("long.env"), b.world, b.graphSpecs).status,
+            ReadStatus::ok);
+  EXPECT_EQ(encodeEnvironmentFile(b.world, b.graphSpecs),
+            encodeEnvironmentFile(a.world, a.graphSpecs));
 }
 
 }  // namespace

@@ -255,7 +255,7 @@ TEST(ConnectionLists, ACircularListIsFound) {
 }
 
 TEST(Listing, FullSimulatorTablesListWhole) {
-  auto sim = std::make_unique<bug::Simulation>();
+  auto sim = std::make_unique<bug::Trial>();
   bug::scenes::buildFullTables(*sim);
   ASSERT_TRUE(connectionListsEnd(sim->network));
   const std::string text = listingOf(sim->network, "full.nrn");

@@ -11,7 +11,7 @@ namespace {
 class FileCommandTest : public MenuTest {
  protected:
   ScratchDir dir;
-  Network& network() { return session->sim.network; }
+  Network& network() { return session->trial.network; }
   // A network file of one neuron with the given name.
   std::string neuronFile(const std::string& fileName, const char* neuronName) {
     auto net = std::make_unique<Network>();
@@ -28,7 +28,7 @@ class FileCommandTest : public MenuTest {
     w.bug.x = x;
     w.blockCount = 4;
     std::string path = dir.file(fileName);
-    EXPECT_EQ(writeEnvironmentFile(path, w, RunSettings{}), "");
+    EXPECT_EQ(writeEnvironmentFile(path, w, RunSettings{}.graphSpecs), "");
     return path;
   }
 };

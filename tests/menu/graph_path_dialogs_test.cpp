@@ -18,7 +18,7 @@ GraphSpec graphSlot(int16_t kind, const char* name, int16_t variable, int16_t sc
 
 class GraphTest : public MenuTest {
  protected:
-  GraphSpec* slots() { return session->sim.settings.graphSpecs; }
+  GraphSpec* slots() { return session->trial.settings.graphSpecs; }
 };
 
 TEST_F(GraphTest, EnterEverywhereOnlySetsTheScaleOfVAndIPlotsTo50) {

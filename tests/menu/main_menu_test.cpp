@@ -95,7 +95,7 @@ TEST_F(MenuTest, StartSeedsWithTheLow16BitsOfTheClock) {
   startSession(*session, 0x12345678);
   Random expected;
   seedRandom(expected, 0x5678);
-  EXPECT_EQ(drawRandom(session->sim.random), drawRandom(expected));
+  EXPECT_EQ(drawRandom(session->trial.random), drawRandom(expected));
 }
 
 TEST_F(MenuTest, SimulateReturnsToTheMenuInTextMode) {

@@ -19,7 +19,7 @@ class MenuTest : public ::testing::Test {
   platform::HeadlessBackend backend;
   platform::Platform platform{backend};
   std::unique_ptr<Session> session = std::make_unique<Session>(platform);
-  World& world() { return session->sim.world; }
+  World& world() { return session->trial.world; }
 
   void runToQuit(const std::string& keys) {
     backend.typeText(keys);

@@ -9,14 +9,14 @@
 #include <random>
 #include <sstream>
 
-#include "simulator/files/environment_text.h"
 #include "bugnet/network_dot.h"
+#include "simulator/core/trial.h"
+#include "simulator/files/environment_file.h"
+#include "simulator/files/environment_text.h"
 #include "simulator/files/network_text.h"
+#include "simulator/files/neuron_file.h"
 #include "simulator/files/real_text.h"
 #include "simulator/files/source_lines.h"
-#include "simulator/files/environment_file.h"
-#include "simulator/core/headless_run.h"
-#include "simulator/files/neuron_file.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ TEST(RealText, WritesTheShortestDecimalInTheUnit) {
       {1.5e-30f, 9, "1.5e-21"}, {3e20f, 0, "3e20"},   {0.699999988f, 3, "700"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(bugnet::formatReal(c.value, c.exponent), c.text) << c.text;
-    const std::optional<float> back = bugnet::parseReal(c.text, c.exponent);
+    EXPECT_EQ(bug::formatReal(c.value, c.exponent), c.text) << c.text;
+    const std::optional<float> back = bug::parseReal(c.text, c.exponent);
     ASSERT_TRUE(back) << c.text;
     EXPECT_EQ(bitsOf(*back), bitsOf(c.value)) << c.text;
   }
@@ -51,28 +51,28 @@ TEST(RealText, EveryFloatReadsBackToItsBits) {
   for (int i = 0; i < 100000; ++i) {
     const float value = std::bit_cast<float>(uint32_t(random()));
     const int exponent = exponents[i % 5];
-    const std::string text = bugnet::formatReal(value, exponent);
-    const std::optional<float> back = bugnet::parseReal(text, exponent);
+    const std::string text = bug::formatReal(value, exponent);
+    const std::optional<float> back = bug::parseReal(text, exponent);
     ASSERT_TRUE(back) << text;
     ASSERT_EQ(bitsOf(*back), bitsOf(value)) << text;  // NaN payloads included
   }
 }
 
 TEST(RealText, HeadingsInDegreesAsTheDialogStoresThem) {
-  EXPECT_EQ(bugnet::formatDegrees(1.570795f), "90");
-  EXPECT_EQ(bitsOf(*bugnet::parseDegrees("90")), bitsOf(1.570795f));
+  EXPECT_EQ(bug::formatDegrees(1.570795f), "90");
+  EXPECT_EQ(bitsOf(*bug::parseDegrees("90")), bitsOf(1.570795f));
   std::mt19937 random(3);
   std::uniform_real_distribution<float> heading(0.0f, 6.28318f);
   for (int i = 0; i < 20000; ++i) {
     const float h = heading(random);
-    EXPECT_EQ(bitsOf(*bugnet::parseDegrees(bugnet::formatDegrees(h))), bitsOf(h));
+    EXPECT_EQ(bitsOf(*bug::parseDegrees(bug::formatDegrees(h))), bitsOf(h));
   }
 }
 
 TEST(RealText, RefusesWhatIsNotAReal) {
   for (const char* text : {"", "abc", "1.5x", "+1", "nan", "bits:123", "1e400", "bits:zzzzzzzz"})
-    EXPECT_FALSE(bugnet::parseReal(text, 0)) << text;
-  EXPECT_FALSE(bugnet::parseReal("1e36", -3)) << "beyond float32 in base units";
+    EXPECT_FALSE(bug::parseReal(text, 0)) << text;
+  EXPECT_FALSE(bug::parseReal("1e36", -3)) << "beyond float32 in base units";
 }
 
 // A random network of the kind the simulator writes: named neurons, blocks
@@ -165,7 +165,7 @@ Network randomNetwork(std::mt19937& random) {
 std::vector<uint8_t> bytesThroughText(const std::vector<uint8_t>& file) {
   Network read;
   EXPECT_EQ(bug::decodeNeuronFile(file, read).status, bug::ReadStatus::ok);
-  return bug::encodeNeuronFile(bugnet::networkFromText(bugnet::networkToText(read)));
+  return bug::encodeNeuronFile(bug::networkFromText(bug::networkToText(read)));
 }
 
 TEST(NetworkText, GeneratedFilesComeBackByteForByte) {
@@ -179,17 +179,16 @@ TEST(NetworkText, GeneratedFilesComeBackByteForByte) {
 TEST(NetworkText, AFileSavedAfterARunComesBackByteForByte) {
   // A run fills the slot numbers of the connections and leaves the intrinsic
   // blocks mid-phase (timers, phase lengths, some of them infinite).
-  bug::Simulation sim;
+  bug::Trial sim;
   ASSERT_EQ(
       bug::readNeuronFile(std::string(EXAMPLES_BUILD_DIR) + "/forager.nrn", sim.network).status,
       bug::ReadStatus::ok);
   bug::LinkError error;
-  ASSERT_TRUE(bug::startHeadlessRun(sim, error)) << error.message;
-  int16_t steps = 0;
-  for (int t = 0; t < 333; ++t) bug::runHeadlessStep(sim, steps);
+  ASSERT_TRUE(bug::startTrial(sim, error)) << error.message;
+  for (int t = 0; t < 333; ++t) bug::stepTrial(sim);
   const std::vector<uint8_t> file = bug::encodeNeuronFile(sim.network);
   EXPECT_EQ(bytesThroughText(file), file);
-  const std::string text = bugnet::networkToText(sim.network);
+  const std::string text = bug::networkToText(sim.network);
   EXPECT_NE(text.find("phaseDuration inf ms"), std::string::npos);
   EXPECT_NE(text.find("timer "), std::string::npos);
 }
@@ -200,8 +199,8 @@ TEST(NetworkText, CompiledSourcesDecompileToTheSameText) {
     Network read;
     ASSERT_EQ(bug::decodeNeuronFile(bug::encodeNeuronFile(randomNetwork(random)), read).status,
               bug::ReadStatus::ok);
-    const std::string text = bugnet::networkToText(read);
-    ASSERT_EQ(bugnet::networkToText(bugnet::networkFromText(text)), text) << text;
+    const std::string text = bug::networkToText(read);
+    ASSERT_EQ(bug::networkToText(bug::networkFromText(text)), text) << text;
   }
 }
 
@@ -217,15 +216,15 @@ TEST(NetworkText, ExampleSourcesAreCanonical) {
     const std::string base = std::string(EXAMPLES_SOURCE_DIR) + "/" + name;
     const std::string network = readFile(base + ".net");
     ASSERT_FALSE(network.empty()) << name;
-    EXPECT_EQ(bugnet::networkToText(bugnet::networkFromText(network)), network) << name;
+    EXPECT_EQ(bug::networkToText(bug::networkFromText(network)), network) << name;
     const std::string arena = readFile(base + ".arena");
     ASSERT_FALSE(arena.empty()) << name;
-    EXPECT_EQ(bugnet::environmentToText(bugnet::environmentFromText(arena)), arena) << name;
+    EXPECT_EQ(bug::environmentToText(bug::environmentFromText(arena)), arena) << name;
   }
 }
 
 TEST(NetworkText, ReadsTheFieldsInTheEditorsUnits) {
-  const Network net = bugnet::networkFromText(R"(network
+  const Network net = bug::networkFromText(R"(network
 neuron PL1
   Gmem 2.5 uS
   Cmem 10 nF
@@ -294,9 +293,9 @@ TEST(NetworkText, RefusesBadSourcesWithTheLineAndAReason) {
   };
   for (const Case& c : cases) {
     try {
-      bugnet::networkFromText(c.source);
+      bug::networkFromText(c.source);
       ADD_FAILURE() << "accepted: " << c.source;
-    } catch (const bugnet::SourceError& e) {
+    } catch (const bug::SourceError& e) {
       EXPECT_EQ(e.line, c.line) << c.source;
       EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos)
           << c.source << " gave: " << e.what();
@@ -329,10 +328,10 @@ TEST(NetworkText, DamagedSourcesAreReadOrRefused) {
     }
     try {
       if (round % 2 == 0)
-        bug::encodeNeuronFile(bugnet::networkFromText(text));
+        bug::encodeNeuronFile(bug::networkFromText(text));
       else
-        bugnet::environmentFromText(text);
-    } catch (const bugnet::SourceError& e) {
+        bug::environmentFromText(text);
+    } catch (const bug::SourceError& e) {
       ASSERT_GE(e.line, 1);
       ASSERT_NE(std::string(e.what()), "");
     }
@@ -348,7 +347,7 @@ TEST(NetworkText, RefusesTablesItCannotExpress) {
     shared.neurons[size_t(i)].intrinsic = 0;
     shared.neurons[size_t(i)].connections = bug::kNoLink;
   }
-  EXPECT_THROW(bugnet::networkToText(shared), std::runtime_error);
+  EXPECT_THROW(bug::networkToText(shared), std::runtime_error);
   Network circular;
   circular.neuronCount = 1;
   circular.connectionCount = 2;
@@ -358,7 +357,7 @@ TEST(NetworkText, RefusesTablesItCannotExpress) {
   circular.connectionPool[0].next = 1;
   circular.connectionPool[1].next = 0;
   try {
-    bugnet::networkToText(circular);
+    bug::networkToText(circular);
     ADD_FAILURE() << "a circular list was written";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("reached twice"), std::string::npos) << e.what();
@@ -377,13 +376,13 @@ TEST(EnvironmentText, GeneratedFilesComeBackByteForByte) {
       const size_t terminator = random() % 7;
       name[terminator] = 0;
     }
-    bugnet::Environment read;
-    ASSERT_EQ(bug::decodeEnvironmentFile(file, read.world, read.settings).status,
+    bug::Environment read;
+    ASSERT_EQ(bug::decodeEnvironmentFile(file, read.world, read.graphSpecs).status,
               bug::ReadStatus::ok);
-    const std::string text = bugnet::environmentToText(read);
-    const bugnet::Environment back = bugnet::environmentFromText(text);
-    ASSERT_EQ(bug::encodeEnvironmentFile(back.world, back.settings), file) << text;
-    ASSERT_EQ(bugnet::environmentToText(back), text);
+    const std::string text = bug::environmentToText(read);
+    const bug::Environment back = bug::environmentFromText(text);
+    ASSERT_EQ(bug::encodeEnvironmentFile(back.world, back.graphSpecs), file) << text;
+    ASSERT_EQ(bug::environmentToText(back), text);
   }
 }
 
@@ -407,9 +406,9 @@ TEST(EnvironmentText, RefusesBadSourcesWithTheLineAndAReason) {
   };
   for (const Case& c : cases) {
     try {
-      bugnet::environmentFromText(c.source);
+      bug::environmentFromText(c.source);
       ADD_FAILURE() << "accepted: " << c.source;
-    } catch (const bugnet::SourceError& e) {
+    } catch (const bug::SourceError& e) {
       EXPECT_EQ(e.line, c.line) << c.source;
       EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos)
           << c.source << " gave: " << e.what();
@@ -418,7 +417,7 @@ TEST(EnvironmentText, RefusesBadSourcesWithTheLineAndAReason) {
 }
 
 TEST(NetworkDot, DrawsRolesAndConnectionKinds) {
-  const std::string dot = bugnet::networkToDot(bugnet::networkFromText(R"(network
+  const std::string dot = bugnet::networkToDot(bug::networkFromText(R"(network
 neuron BAL1
   Gmem 1 uS
   Cmem 5 nF

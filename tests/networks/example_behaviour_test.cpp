@@ -32,7 +32,7 @@ struct Gait {
 // Walks 40 s at the given command current and takes the gait of the last
 // 20 s, after the legs have settled into their rhythm.
 Gait walkerGait(float cmd) {
-  bug::Simulation sim = loadExample("walker");
+  bug::Trial sim = loadExample("walker");
   setCommandCurrent(sim, cmd);
   const RunRecord run = runFor(sim, 40 * kTicksPerSecond);
   Gait gait;
@@ -104,7 +104,7 @@ TEST(Walker, StepFrequencyRisesWithTheCommandInput) {
 }
 
 TEST(Walker, WalksTwoHundredUnitsInTwentySecondsAtTheTop) {
-  bug::Simulation sim = loadExample("walker");
+  bug::Trial sim = loadExample("walker");
   ASSERT_EQ(sim.world.blockCount, 0);
   ASSERT_EQ(sim.world.patchCount, 0);
   sim.world.bug.x = 478.0f;
@@ -132,7 +132,7 @@ double leastMovementInWindows(const RunRecord& run, int windowTicks) {
 }
 
 TEST(Explorer, TouchesWallsAndBlocksAndIsNeverPinned) {
-  bug::Simulation sim = loadExample("explorer");
+  bug::Trial sim = loadExample("explorer");
   ASSERT_GE(sim.world.blockCount, 3);
   // 999 units of energy last 80 s without food; the explorer has no mouth, so
   // it is given enough for the two minutes here.
@@ -147,7 +147,7 @@ TEST(Explorer, TouchesWallsAndBlocksAndIsNeverPinned) {
 }
 
 TEST(Forager, FindsFoodEatsPastSixHundredAndStaysAlive) {
-  bug::Simulation sim = loadExample("forager");
+  bug::Trial sim = loadExample("forager");
   ASSERT_EQ(sim.world.patchCount, 2);
   sim.world.energy = 400.0f;
   // Both patches lie well away from the start.

@@ -4,35 +4,34 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "simulator/core/trial.h"
 #include "simulator/files/environment_file.h"
-#include "simulator/core/headless_run.h"
 #include "simulator/files/neuron_file.h"
 
 namespace examples {
 
-bug::Simulation loadExample(const std::string& name) {
-  bug::Simulation sim;
+bug::Trial loadExample(const std::string& name) {
+  bug::Trial sim;
   const std::string base = std::string(EXAMPLES_BUILD_DIR) + "/" + name;
   if (bug::readNeuronFile(base + ".nrn", sim.network).status != bug::ReadStatus::ok)
     throw std::runtime_error("cannot read " + base + ".nrn");
-  if (bug::readEnvironmentFile(base + ".env", sim.world, sim.settings).status !=
+  if (bug::readEnvironmentFile(base + ".env", sim.world, sim.settings.graphSpecs).status !=
       bug::ReadStatus::ok)
     throw std::runtime_error("cannot read " + base + ".env");
   return sim;
 }
 
-void setCommandCurrent(bug::Simulation& sim, float cmd) {
+void setCommandCurrent(bug::Trial& sim, float cmd) {
   sim.settings.iextSlot = 0;
   sim.settings.Iext = cmd;
 }
 
-RunRecord runFor(bug::Simulation& sim, int ticks) {
+RunRecord runFor(bug::Trial& sim, int ticks) {
   RunRecord run;
   bug::LinkError error;
-  if (!bug::startHeadlessRun(sim, error)) throw std::runtime_error(error.message);
-  int16_t stepCount = 0;
+  if (!bug::startTrial(sim, error)) throw std::runtime_error(error.message);
   for (int t = 0; t < ticks; ++t) {
-    if (bug::runHeadlessStep(sim, stepCount) != 0) {
+    if (bug::stepTrial(sim) != 0) {
       run.died = true;
       break;
     }

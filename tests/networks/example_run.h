@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "simulator/core/simulation.h"
+#include "simulator/core/trial.h"
 
 namespace examples {
 
@@ -23,10 +23,10 @@ struct RunRecord {
 
 // Loads build/examples/NAME.nrn and NAME.env into a fresh simulation; the
 // caller may change it (pose, energy, external current) before the run.
-bug::Simulation loadExample(const std::string& name);
+bug::Trial loadExample(const std::string& name);
 // Puts cmd nanoamperes into the neuron of plot slot 0 (the command neuron).
-void setCommandCurrent(bug::Simulation& sim, float cmd);
-RunRecord runFor(bug::Simulation& sim, int ticks);
+void setCommandCurrent(bug::Trial& sim, float cmd);
+RunRecord runFor(bug::Trial& sim, int ticks);
 
 // Lift-off ticks (foot 1 -> 0) of one leg at or after tick `from`.
 std::vector<int> liftOffs(const RunRecord& run, int leg, int from);

@@ -18,10 +18,12 @@
 #include "platform/platform.h"
 #include "playback/player.h"
 #include "scenes/scenes.h"
+#include "simulator/core/run_linking.h"
+#include "simulator/core/simulation_tick.h"
+#include "simulator/core/trial.h"
 #include "simulator/run/recording_writer.h"
 #include "simulator/run/run_recording.h"
 #include "simulator/run/run_step.h"
-#include "simulator/core/simulation.h"
 
 namespace playback::test {
 
@@ -73,9 +75,9 @@ inline uint64_t upperScreenHash(const platform::Screen& screen) {
 
 // The walker on an arena whose blocks are 36 pixels high on the screen (as
 // the playback draws every block), with a V plot, an F plot and a gait chart.
-inline std::unique_ptr<bug::Simulation> walkerScene() {
-  auto sim = std::make_unique<bug::Simulation>();
-  bug::scenes::buildWalker(*sim);
+inline std::unique_ptr<bug::Trial> walkerScene() {
+  auto sim = std::make_unique<bug::Trial>();
+  bug::scenes::buildFeatureNetwork(*sim);
   bug::scenes::buildArena(*sim);
   sim->world.blocks[0] = {100, 450};
   auto plot = [&](int slot, int16_t kind, const char* name, int16_t variable, int16_t scale) {
@@ -94,23 +96,21 @@ inline std::unique_ptr<bug::Simulation> walkerScene() {
 // Runs sim as the S command does and records it to path from the run's
 // start for the given number of frames (a multiple of 10). Returns the hash
 // of the screen above the status line after each frame.
-inline std::vector<uint64_t> recordRun(bug::Simulation& sim, const std::string& path, int frames) {
+inline std::vector<uint64_t> recordRun(bug::Trial& sim, const std::string& path, int frames) {
   bug::LinkError error;
-  EXPECT_TRUE(bug::linkNetwork(sim, error)) << error.message;
-  bug::resetIntrinsicCurrents(sim);
-  bug::prepareBodyForRun(sim);
-  bug::resetNeuronStates(sim);
+  EXPECT_TRUE(bug::startTrial(sim, error)) << error.message;
   auto screen = std::make_unique<platform::Screen>();
   screen->mode = platform::Mode::graphics;
-  auto run = std::make_unique<bug::RunState>();
+  bug::ScreenSettings settings;
+  auto run = std::make_unique<bug::RunState>(settings);
   bug::drawRunStart(*screen, sim, *run);
   EXPECT_TRUE(bug::beginRecording(*screen, sim, *run, path, 1));
   std::vector<uint64_t> hashes;
   while (static_cast<int>(hashes.size()) < frames) {
     EXPECT_EQ(bug::runStep(*screen, sim, *run), 0);
-    if (run->stepCount % 4 == 0) hashes.push_back(upperScreenHash(*screen));
+    if (sim.stepCount % 4 == 0) hashes.push_back(upperScreenHash(*screen));
   }
-  bug::endRecording(*screen, sim, *run);
+  bug::endRecording(*screen, *run);
   return hashes;
 }
 

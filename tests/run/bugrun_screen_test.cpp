@@ -38,13 +38,15 @@ class BugrunScreen : public ::testing::Test {
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
-    scenes::buildWalker(*sim);
+    scenes::buildFeatureNetwork(*sim);
     scenes::buildArena(*sim);
     test::setVariablePlot(*sim, 0, "PL1", kVariableV, 50);
     test::setVariablePlot(*sim, 1, "SL1", kVariableF, 1);
     sim->settings.graphSpecs[2].kind = kGraphGait;
     ASSERT_EQ(writeNeuronFile((dir / "walker.nrn").string(), sim->network), "");
-    ASSERT_EQ(writeEnvironmentFile((dir / "arena.env").string(), sim->world, sim->settings), "");
+    ASSERT_EQ(
+        writeEnvironmentFile((dir / "arena.env").string(), sim->world, sim->settings.graphSpecs),
+        "");
     seedRandom(sim->random, 5);
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -67,12 +69,13 @@ class BugrunScreen : public ::testing::Test {
     for (int i = 0; i < 100; ++i) h.backend.pushKey(platform::kKeySpace);
     h.backend.pushKey(platform::kKeyEsc);
     if (record) h.backend.pushKey(platform::kKeyEsc);
-    ASSERT_EQ(simulate(*h.platform, *sim, dir.string()), 0);
+    ASSERT_EQ(simulate(*h.platform, *sim, screenSettings, dir.string()), 0);
   }
 
   fs::path dir;
   test::Headless h;
-  std::unique_ptr<Simulation> sim = test::makeSimulation();
+  std::unique_ptr<Trial> sim = test::makeTrial();
+  ScreenSettings screenSettings;
 };
 
 TEST_F(BugrunScreen, RecordWritesTheSimulatorsRecording) {

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_run_fixtures DIR\n");
     return 1;
   }
-  auto sim = std::make_unique<bug::Simulation>();
+  auto sim = std::make_unique<bug::Trial>();
   bug::scenes::buildArena(*sim);
   bug::Network& net = sim->network;
   // A bug that walks forward and turns right, and a pacemaker to plot.
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   const std::string dir = argv[1];
   std::string error = bug::writeNeuronFile(dir + "/walker.net", net);
   if (error.empty())
-    error = bug::writeEnvironmentFile(dir + "/walker.env", sim->world, sim->settings);
+    error = bug::writeEnvironmentFile(dir + "/walker.env", sim->world, sim->settings.graphSpecs);
   if (!error.empty()) {
     std::fprintf(stderr, "make_run_fixtures: %s\n", error.c_str());
     return 1;

@@ -128,7 +128,7 @@ TEST(RecordingFigure, FlagsReferenceAndClampedOffsets) {
 
 TEST(RecordingHeader, IsMagicVersionWorldAndGraphs) {
   const auto dir = scratchDir("header");
-  auto sim = test::makeSimulation();
+  auto sim = test::makeTrial();
   sim->world.patchCount = 2;
   sim->world.foodPatches[0] = {300, 400, 314};
   sim->world.foodPatches[1] = {10, 20, 1};

@@ -4,8 +4,11 @@
 
 #include "run_test_support.h"
 #include "scenes/scenes.h"
-#include "simulator/core/headless_run.h"
+#include "simulator/core/run_linking.h"
+#include "simulator/core/simulation_tick.h"
+#include "simulator/core/trial.h"
 #include "simulator/run/run_step.h"
+#include "tests/support/trial_difference.h"
 
 namespace bug {
 namespace {
@@ -14,10 +17,10 @@ bool sameBug(const BugState& a, const BugState& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// The run loop's step, with its drawing, follows the same trajectory as the
-// headless step sequence for the same network, arena and seed.
+// The run loop's step, with its drawing, leaves every field of the state as
+// the headless step does, for the same network, arena and seed.
 TEST(RunAgreement, RunStepFollowsTheHeadlessStepSequence) {
-  auto drawn = test::makeSimulation();
+  auto drawn = test::makeTrial();
   scenes::buildArena(*drawn);
   // Two outputs push the bug forward and turn it, so that it walks into
   // walls, blocks and food; a random pacemaker draws random numbers.
@@ -42,35 +45,25 @@ TEST(RunAgreement, RunStepFollowsTheHeadlessStepSequence) {
   drawn->settings.graphSpecs[1].kind = kGraphGait;
   seedRandom(drawn->random, 1234);
   const uint32_t seeded = drawn->random.state;
-  auto headless = test::makeSimulation();
+  auto headless = test::makeTrial();
   *headless = *drawn;
 
   LinkError error;
-  ASSERT_TRUE(startHeadlessRun(*headless, error));
-  ASSERT_TRUE(linkNetwork(*drawn, error));
-  resetIntrinsicCurrents(*drawn);
-  prepareBodyForRun(*drawn);
-  resetNeuronStates(*drawn);
+  ASSERT_TRUE(startTrial(*headless, error));
+  ASSERT_TRUE(startTrial(*drawn, error));
   test::Headless h;
   platform::enterGraphicsMode(*h.platform);
-  RunState run;
+  ScreenSettings settings;
+  RunState run{settings};
   drawRunStart(h.screen(), *drawn, run);
 
-  int16_t headlessCount = 0;
   const BugState start = drawn->world.bug;
   for (int step = 1; step <= 4000; ++step) {
     const int16_t a = runStep(h.screen(), *drawn, run);
-    const int16_t b = runHeadlessStep(*headless, headlessCount);
+    const int16_t b = stepTrial(*headless);
     ASSERT_EQ(a, b) << step;
-    ASSERT_EQ(run.stepCount, headlessCount);
-    ASSERT_TRUE(sameBug(drawn->world.bug, headless->world.bug)) << step;
-    ASSERT_TRUE(sameBug(drawn->world.drawnBug, headless->world.drawnBug)) << step;
-    ASSERT_EQ(drawn->world.energy, headless->world.energy) << step;
+    ASSERT_EQ(test::firstDifference(*drawn, *headless), "") << step;
   }
-  for (int j = 0; j < 3; ++j) {
-    EXPECT_EQ(drawn->world.foodPatches[j].size, headless->world.foodPatches[j].size);
-  }
-  EXPECT_EQ(drawn->random.state, headless->random.state);
   EXPECT_NE(drawn->random.state, seeded);
   EXPECT_FALSE(sameBug(drawn->world.bug, start));  // the walker moved
 }

@@ -34,7 +34,7 @@ TEST(PlotRow, VariablesMapToRowsWithinTheBand) {
 }
 
 TEST(PlotPoints, VariableAndGaitSlotsMarkTheirBandsInOneColumn) {
-  auto sim = test::makeSimulation();
+  auto sim = test::makeTrial();
   test::addNeuron(*sim, "A");
   test::setVariablePlot(*sim, 1, "A", kVariableV, 50);
   sim->settings.graphSpecs[2].kind = kGraphGait;
@@ -56,13 +56,13 @@ TEST(PlotPoints, VariableAndGaitSlotsMarkTheirBandsInOneColumn) {
 }
 
 TEST(PlotFrames, ValueLabelsFollowScaleAndVariable) {
-  auto sim = test::makeSimulation();
+  auto sim = test::makeTrial();
   test::setVariablePlot(*sim, 0, "Pace", kVariableV, 7);
   test::setVariablePlot(*sim, 1, "Sw", kVariableF, 7);
   test::setVariablePlot(*sim, 2, "Cur", kVariableI, 300);
   sim->settings.graphSpecs[3].kind = kGraphGait;
   auto screen = test::blankScreen();
-  drawPlotFrames(*screen, *sim);
+  drawPlotFrames(*screen, sim->settings.graphSpecs);
   EXPECT_TRUE(showsTextEndingAt(*screen, 532, 4, "7", 3));
   EXPECT_TRUE(showsTextEndingAt(*screen, 532, 46, "-7", 3));
   EXPECT_TRUE(showsTextEndingAt(*screen, 532, 25, "0", 3));
@@ -91,15 +91,15 @@ TEST(PlotFrames, ValueLabelsFollowScaleAndVariable) {
 }
 
 TEST(PlotSweep, ClearsUsedBandsAndRedrawsTheGrid) {
-  auto sim = test::makeSimulation();
+  auto sim = test::makeTrial();
   test::addNeuron(*sim, "A");
   test::setVariablePlot(*sim, 0, "A", kVariableF, 1);
   auto screen = test::blankScreen();
   platform::setFillStyle(*screen, platform::kEmptyFill, 0);  // as the run screen leaves it
-  drawPlotFrames(*screen, *sim);
+  drawPlotFrames(*screen, sim->settings.graphSpecs);
   screen->pixels[30][540] = 15;
   screen->pixels[66 + 30][540] = 15;  // band 1 is None: left alone
-  clearPlotSweep(*screen, *sim);
+  clearPlotSweep(*screen, sim->settings.graphSpecs);
   EXPECT_EQ(screen->pixels[30][540], 0);
   EXPECT_EQ(screen->pixels[30][547], 3);
   EXPECT_EQ(screen->pixels[66 + 30][540], 15);
@@ -107,7 +107,7 @@ TEST(PlotSweep, ClearsUsedBandsAndRedrawsTheGrid) {
 }
 
 TEST(NeuronList, ShowsAtMost120NamesColouredByFrequency) {
-  auto sim = test::makeSimulation();
+  auto sim = test::makeTrial();
   for (int i = 0; i < 131; ++i) test::addNeuron(*sim, std::string("n").append(std::to_string(i)));
   sim->network.neurons[1].name[0] = 0;  // an unused slot is skipped
   sim->network.states.F[0] = 0.0;
@@ -115,7 +115,7 @@ TEST(NeuronList, ShowsAtMost120NamesColouredByFrequency) {
   sim->network.states.F[3] = 0.5;
   sim->network.states.F[4] = 0.66;
   auto screen = test::blankScreen();
-  drawNeuronList(*screen, *sim);
+  drawNeuronList(*screen, sim->network);
   EXPECT_TRUE(showsText(*screen, 483, 1, "n0", 1));
   EXPECT_TRUE(showsText(*screen, 483, 9, "n2", 3));
   EXPECT_TRUE(showsText(*screen, 483, 17, "n3", 5));
@@ -125,11 +125,11 @@ TEST(NeuronList, ShowsAtMost120NamesColouredByFrequency) {
 
   // The 121st named neuron (slot 121) draws nothing: the screen is the same
   // as for a network that ends after the 120th.
-  auto shorter = test::makeSimulation();
+  auto shorter = test::makeTrial();
   *shorter = *sim;
   shorter->network.neuronCount = 121;
   auto reference = test::blankScreen();
-  drawNeuronList(*reference, *shorter);
+  drawNeuronList(*reference, shorter->network);
   EXPECT_EQ(std::memcmp(screen->pixels, reference->pixels, sizeof screen->pixels), 0);
 }
 
@@ -147,13 +147,13 @@ TEST(NeuronLegend, ColouredPartsFollowEachOther) {
 }
 
 TEST(RunScreen, BordersStatusLineAndIextLabel) {
-  auto sim = test::makeSimulation();
+  auto sim = test::makeTrial();
   test::setVariablePlot(*sim, 2, "Motor", kVariableV, 50);
   sim->settings.iextSlot = 2;
   sim->settings.Iext = 12.5f;
   sim->world.energy = 998.9f;
   auto screen = test::blankScreen();
-  drawRunScreen(*screen, *sim);
+  drawRunScreen(*screen, *sim, ScreenSettings{});
   EXPECT_EQ(screen->pixels[0][320], 15);
   EXPECT_EQ(screen->pixels[349][320], 15);
   EXPECT_EQ(screen->pixels[330][100], 15);
@@ -170,46 +170,48 @@ TEST(RunScreen, BordersStatusLineAndIextLabel) {
   // No label when the chosen slot is no longer a Variable plot.
   sim->settings.graphSpecs[2].kind = kGraphGait;
   screen = test::blankScreen();
-  drawRunScreen(*screen, *sim);
+  drawRunScreen(*screen, *sim, ScreenSettings{});
   EXPECT_TRUE(test::regionBlank(*screen, 455, 336, 629, 348));
 }
 
 TEST(RunScreen, NeuronListPanelShowsTheLegendInsteadOfPlots) {
-  auto sim = test::makeSimulation();
+  auto sim = test::makeTrial();
   test::setVariablePlot(*sim, 0, "A", kVariableV, 50);
-  sim->settings.neuronListShown = 1;
+  ScreenSettings listShown;
+  listShown.neuronListShown = 1;
   auto screen = test::blankScreen();
-  drawRunScreen(*screen, *sim);
+  drawRunScreen(*screen, *sim, listShown);
   EXPECT_TRUE(showsText(*screen, 483, 322, "F:", 4));
   EXPECT_EQ(screen->pixels[66][500], 0);
   EXPECT_EQ(screen->pixels[53][600], 0);
 }
 
 TEST(RedrawPatches, FlagsTellWhyEachPatchWasRedrawn) {
-  auto sim = test::makeSimulation();
+  auto sim = test::makeTrial();
   World& world = sim->world;
   world.patchCount = 3;
   world.foodPatches[0] = {100, 100, 314};
   world.foodPatches[1] = {400, 400, 314};
   world.foodPatches[2] = {700, 700, 314};
-  for (int j = 0; j < 3; ++j) world.drawnPatchRadius[j] = sim->body.patchRadius[j] = 10;
+  float drawnPatchRadius[kMaxPatches];
+  for (int j = 0; j < 3; ++j) drawnPatchRadius[j] = sim->body.patchRadius[j] = 10;
   auto screen = test::blankScreen();
 
-  EXPECT_EQ(redrawPatches(*screen, *sim), 0);
+  EXPECT_EQ(redrawPatches(*screen, *sim, drawnPatchRadius), 0);
   EXPECT_TRUE(test::regionBlank(*screen, 0, 0, 639, 349));
 
   sim->body.patchRadius[1] = 9.5f;
-  EXPECT_EQ(redrawPatches(*screen, *sim), 32);
-  EXPECT_EQ(world.drawnPatchRadius[1], 9.5f);
+  EXPECT_EQ(redrawPatches(*screen, *sim, drawnPatchRadius), 32);
+  EXPECT_EQ(drawnPatchRadius[1], 9.5f);
   EXPECT_EQ(screen->pixels[1 + 145][1 + 200 + 9], 7);
 
   sim->body.patchRadius[0] = 9.0f;
   sim->body.mouthContact = 1;
-  EXPECT_EQ(redrawPatches(*screen, *sim), 16 | 4 | 8);
+  EXPECT_EQ(redrawPatches(*screen, *sim, drawnPatchRadius), 16 | 4 | 8);
 
   // Mouth contact alone redraws patch 0 with bit 1.
   world.patchCount = 1;
-  EXPECT_EQ(redrawPatches(*screen, *sim), 2);
+  EXPECT_EQ(redrawPatches(*screen, *sim, drawnPatchRadius), 2);
 }
 
 TEST(StatusLine, FieldsAreClearedAndRedrawn) {

@@ -10,7 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
-#include "simulator/core/simulation.h"
+#include "simulator/core/trial.h"
 
 namespace bug::test {
 
@@ -26,8 +26,8 @@ inline std::unique_ptr<platform::Screen> blankScreen() {
   return screen;
 }
 
-inline std::unique_ptr<Simulation> makeSimulation() {
-  return std::make_unique<Simulation>();
+inline std::unique_ptr<Trial> makeTrial() {
+  return std::make_unique<Trial>();
 }
 
 inline void setName(char (&name)[7], std::string_view text) {
@@ -36,7 +36,7 @@ inline void setName(char (&name)[7], std::string_view text) {
 }
 
 // Adds a named neuron with threshold 0 and returns its slot.
-inline int addNeuron(Simulation& sim, std::string_view name) {
+inline int addNeuron(Trial& sim, std::string_view name) {
   const int slot = sim.network.neuronCount++;
   Neuron& neuron = sim.network.neurons[slot];
   setName(neuron.name, name);
@@ -49,7 +49,7 @@ inline int addNeuron(Simulation& sim, std::string_view name) {
   return slot;
 }
 
-inline void setVariablePlot(Simulation& sim, int slot, std::string_view name, int16_t variable,
+inline void setVariablePlot(Trial& sim, int slot, std::string_view name, int16_t variable,
                             int16_t scale) {
   GraphSpec& graphSlot = sim.settings.graphSpecs[slot];
   graphSlot.kind = kGraphVariable;

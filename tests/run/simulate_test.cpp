@@ -10,8 +10,10 @@
 
 #include "platform/keys.h"
 #include "run_test_support.h"
-#include "simulator/run/pace.h"
+#include "simulator/core/run_linking.h"
+#include "simulator/core/simulation_tick.h"
 #include "simulator/files/recording_file.h"
+#include "simulator/run/pace.h"
 #include "simulator/run/run_step.h"
 
 namespace bug {
@@ -47,12 +49,13 @@ class Simulate : public ::testing::Test {
     for (uint16_t code : codes) h.backend.pushKey(code);
   }
   void type(std::string_view text) { h.backend.typeText(text); }
-  int16_t run() { return simulate(*h.platform, *sim, dir.string()); }
+  int16_t run() { return simulate(*h.platform, *sim, screenSettings, dir.string()); }
   platform::Screen& screen() { return h.screen(); }
 
   std::filesystem::path dir;
   test::Headless h;
-  std::unique_ptr<Simulation> sim = test::makeSimulation();
+  std::unique_ptr<Trial> sim = test::makeTrial();
+  ScreenSettings screenSettings;
 };
 
 TEST_F(Simulate, RunStartDrawsScreenPatchesAndBugAndEscLeaves) {
@@ -109,13 +112,13 @@ TEST_F(Simulate, DCyclesTheRedrawInterval) {
 TEST_F(Simulate, TabSwitchesThePanelBothWays) {
   keys({kKeyTab, kKeySpace, kKeyEsc});
   run();
-  EXPECT_EQ(sim->settings.neuronListShown, 1);
+  EXPECT_EQ(screenSettings.neuronListShown, 1);
   EXPECT_TRUE(showsText(screen(), 483, 322, "F:", 4));
   EXPECT_TRUE(showsText(screen(), 483, 1, "Motor", 1));
   EXPECT_EQ(screen().pixels[132 + 53][600], 0);
   keys({kKeyTab, kKeyEsc});
   run();
-  EXPECT_EQ(sim->settings.neuronListShown, 0);
+  EXPECT_EQ(screenSettings.neuronListShown, 0);
   EXPECT_EQ(screen().pixels[132 + 53][600], 3);
 }
 
@@ -143,7 +146,6 @@ TEST_F(Simulate, RecordingWritesGroupsOfTenFramesOfFourTicks) {
   for (int i = 0; i < 54; ++i) keys({kKeySpace});  // 108 ticks, 27 frames
   keys({kKeyEsc, kKeyEsc});
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(sim->settings.recordingNumber, 0);
   const auto bytes = fileBytes(dir / "ns1.sav");
   ASSERT_EQ(bytes.size(), 125u + 20 * 86);
   EXPECT_EQ(bytes[60 + 2 * 13], kGraphVariable);
@@ -169,18 +171,17 @@ TEST_F(Simulate, RecordingWritesGroupsOfTenFramesOfFourTicks) {
 
 TEST_F(Simulate, RecordingForcesPlotsAndTheShortestIntervalAndIgnoresDAndTab) {
   sim->settings.displayInterval = 16;
-  sim->settings.neuronListShown = 1;
+  screenSettings.neuronListShown = 1;
   keys({functionKey(10)});
   type("DD");
   keys({kKeyTab});
   EXPECT_THROW(run(), platform::ScriptExhausted);
   EXPECT_EQ(sim->settings.displayInterval, 2);
-  EXPECT_EQ(sim->settings.neuronListShown, 0);
+  EXPECT_EQ(screenSettings.neuronListShown, 0);
   EXPECT_TRUE(showsText(screen(), 408, 336, "2 ", 3));
   EXPECT_TRUE(showsText(screen(), 226, 336, "Stop  RECORDING:10", 3));
   EXPECT_EQ(screen().pixels[132 + 53][600], 3);
-  // The run was left by the end of the script: no recording stays open.
-  EXPECT_EQ(sim->settings.recordingNumber, 0);
+  // The run was left by the end of the script: the recording was closed.
   EXPECT_EQ(fileBytes(dir / "ns10.sav").size(), 125u);
 }
 
@@ -199,15 +200,14 @@ TEST_F(Simulate, EmptyPathRecordsInTheCurrentDirectory) {
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(dir);
   keys({functionKey(1), kKeyEsc, kKeyEsc});
-  simulate(*h.platform, *sim, "");
+  simulate(*h.platform, *sim, screenSettings, "");
   std::filesystem::current_path(previous);
   EXPECT_EQ(fileBytes(dir / "ns1.sav").size(), 125u);
 }
 
 TEST_F(Simulate, MissingRecordingPathEndsTheRunWithOne) {
   keys({functionKey(3)});
-  EXPECT_EQ(simulate(*h.platform, *sim, (dir / "missing").string()), 1);
-  EXPECT_EQ(sim->settings.recordingNumber, 0);
+  EXPECT_EQ(simulate(*h.platform, *sim, screenSettings, (dir / "missing").string()), 1);
   EXPECT_EQ(h.backend.pendingEntries(), 0u);
 }
 
@@ -228,7 +228,7 @@ TEST_F(Simulate, PlusAndMinusStepThePaceShownInTheTitle) {
     void setTitle(const std::string& title) override { titles.push_back(title); }
   } backend;
   platform::Platform paced(backend);
-  sim->settings.pace = kUnpaced - 1;
+  screenSettings.pace = kUnpaced - 1;
   backend.typeText("+");
   backend.pushKey(kKeyEnter);
   backend.pushIdle(1000);
@@ -238,8 +238,8 @@ TEST_F(Simulate, PlusAndMinusStepThePaceShownInTheTitle) {
   backend.typeText("-");
   backend.pushIdle(10);
   backend.pushKey(kKeyEsc);
-  simulate(paced, *sim, dir.string());
-  EXPECT_EQ(sim->settings.pace, kUnpaced - 3);
+  simulate(paced, *sim, screenSettings, dir.string());
+  EXPECT_EQ(screenSettings.pace, kUnpaced - 3);
   const std::vector<std::string> expected = {"simulator - pace 64x", "simulator - pace max",
                                              "simulator - pace 64x", "simulator - pace 32x",
                                              "simulator - pace 16x", "simulator"};
@@ -285,8 +285,7 @@ TEST_F(Simulate, ClosingTheWindowClosesTheRecording) {
   platform::Platform closing(backend);
   backend.pushKey(functionKey(1));
   for (int i = 0; i < 20; ++i) backend.pushKey(kKeySpace);  // 10 frames
-  EXPECT_THROW(simulate(closing, *sim, dir.string()), platform::WindowClosed);
-  EXPECT_EQ(sim->settings.recordingNumber, 0);
+  EXPECT_THROW(simulate(closing, *sim, screenSettings, dir.string()), platform::WindowClosed);
   EXPECT_EQ(fileBytes(dir / "ns1.sav").size(), 125u + 10 * 86);
 }
 
@@ -311,7 +310,7 @@ TEST_F(Simulate, UnresolvedNameIsReportedOnTheTextScreen) {
   sim->network.connectionCount = 1;
   sim->network.neurons[0].connections = 0;
   backend.pushKey(kKeySpace);
-  EXPECT_EQ(simulate(text, *sim, dir.string()), 0);
+  EXPECT_EQ(simulate(text, *sim, screenSettings, dir.string()), 0);
   EXPECT_EQ(backend.row1, "Sending neuron ghost for neuron Motor not found");
   EXPECT_EQ(backend.row2, "Press any key and N to correct");
   EXPECT_EQ(text.screen.mode, platform::Mode::text);
@@ -327,43 +326,41 @@ class RunSteps : public ::testing::Test {
     test::addNeuron(*sim, "Motor");
     test::setVariablePlot(*sim, 0, "Motor", kVariableF, 1);
     LinkError error;
-    ASSERT_TRUE(linkNetwork(*sim, error));
-    resetIntrinsicCurrents(*sim);
-    prepareBodyForRun(*sim);
-    resetNeuronStates(*sim);
+    ASSERT_TRUE(startTrial(*sim, error));
     platform::enterGraphicsMode(*h.platform);
     drawRunStart(h.screen(), *sim, run);
   }
   test::Headless h;
-  std::unique_ptr<Simulation> sim = test::makeSimulation();
-  RunState run;
+  std::unique_ptr<Trial> sim = test::makeTrial();
+  ScreenSettings settings;
+  RunState run{settings};
 };
 
 TEST_F(RunSteps, TheCounterWrapsAndThatSweepLasts336Ticks) {
-  run.stepCount = 32600;  // a sweep has just begun
+  sim->stepCount = 32600;  // a sweep has just begun
   int ticks = 0;
   while (run.plotTime != 0.0 || ticks == 0) {
     ASSERT_EQ(runStep(h.screen(), *sim, run), 0);
     ++ticks;
     if (ticks == 168) {
-      EXPECT_EQ(run.stepCount, -32768);
+      EXPECT_EQ(sim->stepCount, -32768);
     }
     ASSERT_LT(ticks, 400);
   }
   EXPECT_EQ(ticks, 336);
-  EXPECT_EQ(run.stepCount, -32600);
+  EXPECT_EQ(sim->stepCount, -32600);
 }
 
 TEST_F(RunSteps, AFailedFrameWriteStopsTheRecordingAndTheStep) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device";
   ASSERT_TRUE(createRecording(run.recording, "/dev/full"));
-  sim->settings.recordingNumber = 1;
+  run.recordingNumber = 1;
   resetFrameBuffer(run.recording);
   for (int tick = 1; tick < 40; ++tick) ASSERT_EQ(runStep(h.screen(), *sim, run), 0) << tick;
   const double plotTime = run.plotTime;
   EXPECT_EQ(runStep(h.screen(), *sim, run), 1);
   EXPECT_EQ(run.plotTime, plotTime);
-  EXPECT_EQ(sim->settings.recordingNumber, 0);
+  EXPECT_EQ(run.recordingNumber, 0);
   EXPECT_EQ(run.recording.file, nullptr);
   EXPECT_TRUE(showsText(h.screen(), 226, 336, "Menu  Tab:ChgPlots", 3));
 }

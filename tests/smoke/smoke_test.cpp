@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "simulator/core/simulation.h"
+#include "simulator/core/trial.h"
 
 namespace bug {
 namespace {
@@ -17,14 +17,13 @@ TEST(Random, DrawsFifteenBitValuesDeterministically) {
   }
 }
 
-TEST(Simulation, StartValues) {
-  Simulation sim;
+TEST(Trial, StartValues) {
+  Trial sim;
   EXPECT_EQ(sim.world.bug.x, 500.0f);
   EXPECT_EQ(sim.world.bug.y, 500.0f);
   EXPECT_EQ(sim.world.energy, 999.0f);
   EXPECT_EQ(sim.settings.displayInterval, 2);
   EXPECT_EQ(sim.settings.iextSlot, -1);
-  EXPECT_EQ(sim.settings.arenaYScale, 0.729927f);
   EXPECT_EQ(sim.network.neuronCount, 0);
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "scenes/scenes.h"
+#include "simulator/core/trial.h"
 #include "simulator/files/environment_file.h"
-#include "simulator/core/headless_run.h"
 #include "simulator/files/neuron_file.h"
 
 namespace bug {
@@ -42,13 +42,13 @@ struct BugrunFixture : ::testing::Test {
     fs::create_directories(dir);
     network = (dir / "walker.nrn").string();
     environment = (dir / "arena.env").string();
-    Simulation sim;
-    scenes::buildWalker(sim);
+    Trial sim;
+    scenes::buildFeatureNetwork(sim);
     scenes::buildArena(sim);
     sim.settings.graphSpecs[0].kind = kGraphVariable;
     std::snprintf(sim.settings.graphSpecs[0].neuronName, kNameSize, "PL1");
     ASSERT_EQ(writeNeuronFile(network, sim.network), "");
-    ASSERT_EQ(writeEnvironmentFile(environment, sim.world, sim.settings), "");
+    ASSERT_EQ(writeEnvironmentFile(environment, sim.world, sim.settings.graphSpecs), "");
   }
   void TearDown() override { fs::remove_all(dir); }
 
@@ -68,14 +68,14 @@ TEST_F(BugrunFixture, RunsTheSameTrajectoryAsTheCoreAndWritesTheCsv) {
   ASSERT_EQ(r.status, 0) << r.err;
 
   // The same run in process.
-  Simulation sim;
+  Trial sim;
   ASSERT_EQ(readNeuronFile(network, sim.network).status, ReadStatus::ok);
-  ASSERT_EQ(readEnvironmentFile(environment, sim.world, sim.settings).status, ReadStatus::ok);
+  ASSERT_EQ(readEnvironmentFile(environment, sim.world, sim.settings.graphSpecs).status,
+            ReadStatus::ok);
   seedRandom(sim.random, 11);
   LinkError error;
-  ASSERT_TRUE(startHeadlessRun(sim, error));
-  int16_t stepCount = 0;
-  for (int t = 0; t < 400; ++t) ASSERT_EQ(runHeadlessStep(sim, stepCount), 0);
+  ASSERT_TRUE(startTrial(sim, error));
+  for (int t = 0; t < 400; ++t) ASSERT_EQ(stepTrial(sim), 0);
   char expected[160];
   std::snprintf(expected, sizeof expected, "ticks=400 x=%.9g y=%.9g heading=%.9g energy=%.9g\n",
                 sim.world.bug.x, sim.world.bug.y, sim.world.bug.heading, sim.world.energy);
@@ -112,8 +112,8 @@ TEST_F(BugrunFixture, RunsTheSameTrajectoryAsTheCoreAndWritesTheCsv) {
 
 TEST_F(BugrunFixture, AWholeLifeWithoutFoodEndsInDeath) {
   fs::path env = dir / "empty.env";
-  Simulation sim;
-  ASSERT_EQ(writeEnvironmentFile(env.string(), sim.world, sim.settings), "");
+  Trial sim;
+  ASSERT_EQ(writeEnvironmentFile(env.string(), sim.world, sim.settings.graphSpecs), "");
   Result r = run(network + " " + env.string() + " --seconds 100 --seed 3");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("ticks=15984 "), std::string::npos) << r.out;
@@ -154,7 +154,7 @@ TEST_F(BugrunFixture, BadInputGetsOneLineAndANonZeroStatus) {
 }
 
 TEST_F(BugrunFixture, AnUnresolvedNameGivesTheLinkMessageAndStatusTwo) {
-  Simulation sim;
+  Trial sim;
   scenes::addNeuron(sim.network, "A");
   scenes::addConnection(sim.network, 0, "GHOST", 1e-9f);
   ASSERT_EQ(writeNeuronFile(network, sim.network), "");
