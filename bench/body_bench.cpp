@@ -1,5 +1,5 @@
-// The body's half of the tick alone: the walker's network outputs of 10 000
-// ticks are recorded once, then replayed through the body (mechanics, energy,
+// The body's half of the tick alone: the example walker's network outputs of
+// 10 000 ticks (walking with 4 nA into its command neuron) are recorded once, then replayed through the body (mechanics, energy,
 // senses and the step's redraw copy) from the same start, so that every
 // replay follows the walker's own trajectory without the network's cost.
 #include <benchmark/benchmark.h>
@@ -24,12 +24,12 @@ constexpr int kTicks = 10000;
 
 // What the network leaves for the body in one tick.
 struct NetworkOutput {
-  double forwardForce[6];
-  double backwardForce[6];
-  double lateralForce[6];
-  int16_t footDown[6];
+  double forwardForce[bug::kLegCount];
+  double backwardForce[bug::kLegCount];
+  double lateralForce[bug::kLegCount];
+  int16_t footDown[bug::kLegCount];
   int16_t mouthState;
-  int16_t contactHold[2];
+  int16_t contactHold[bug::kSideCount];
 };
 
 struct BodyStart {
@@ -46,8 +46,8 @@ struct Recording {
 
 Recording recordWalker() {
   auto sim = std::make_unique<Trial>();
-  bug::scenes::buildFeatureNetwork(*sim);
-  bug::scenes::buildArena(*sim);
+  bug::scenes::loadExample(*sim, "walker");
+  bug::scenes::driveCommandNeuron(*sim, 4.0f);
   bug::seedRandom(sim->random, 1);
   bug::LinkError error;
   if (!bug::startTrial(*sim, error)) std::abort();
@@ -126,4 +126,4 @@ void bodyOnly(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(bodyOnly)->Name("bodyOnly/walker37")->Unit(benchmark::kMicrosecond)->Apply(addFastestRun);
+BENCHMARK(bodyOnly)->Name("bodyOnly/walker")->Unit(benchmark::kMicrosecond)->Apply(addFastestRun);

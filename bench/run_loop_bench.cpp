@@ -1,6 +1,7 @@
 // The run loop's speed at the unpaced pace with the default screen (plots
 // shown, redraw interval 2) against the headless step sequence that bugrun
-// runs, both on the 37-neuron walker in the three-patch arena.
+// runs, both on the example walker in its arena, walking with 4 nA into its
+// command neuron, with its own plot slots.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,8 +18,8 @@ namespace {
 
 std::unique_ptr<bug::Trial> walkerInArena() {
   auto sim = std::make_unique<bug::Trial>();
-  bug::scenes::buildFeatureNetwork(*sim);
-  bug::scenes::buildArena(*sim);
+  bug::scenes::loadExample(*sim, "walker");
+  bug::scenes::driveCommandNeuron(*sim, 4.0f);
   bug::seedRandom(sim->random, 7);
   sim->world.energy = 1e9f;
   return sim;
@@ -39,18 +40,6 @@ BENCHMARK(BM_HeadlessSteps)->Apply(addFastestRun);
 void BM_ContinuousRunMaxPace(benchmark::State& state) {
   const int ticksPerRun = static_cast<int>(state.range(0));
   auto sim = walkerInArena();
-  auto setPlot = [&](int slot, const char* name, int16_t variable) {
-    bug::GraphSpec& graphSlot = sim->settings.graphSpecs[slot];
-    graphSlot.kind = bug::kGraphVariable;
-    std::snprintf(graphSlot.neuronName, sizeof graphSlot.neuronName, "%s", name);
-    graphSlot.variable = variable;
-    graphSlot.scale = 50;
-  };
-  setPlot(0, "PL1", bug::kVariableV);
-  setPlot(1, "SL1", bug::kVariableF);
-  setPlot(2, "WR2", bug::kVariableI);
-  setPlot(3, "ODL", bug::kVariableV);
-  sim->settings.graphSpecs[4].kind = bug::kGraphGait;
   bug::ScreenSettings settings;
   settings.pace = bug::kUnpaced;
   platform::HeadlessBackend backend;

@@ -214,6 +214,11 @@ std::string exampleSource(std::string_view file) {
   return text.str();
 }
 
+void driveCommandNeuron(Trial& trial, float nA) {
+  trial.settings.iextSlot = 0;
+  trial.settings.Iext = nA;
+}
+
 void loadExample(Trial& trial, std::string_view name) {
   trial.network = networkFromText(exampleSource(std::string(name) + ".net"));
   const Environment environment = environmentFromText(exampleSource(std::string(name) + ".arena"));

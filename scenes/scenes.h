@@ -27,6 +27,10 @@ IntrinsicCurrent& addIntrinsic(Network& net, int16_t neuron, int16_t isRandom);
 void loadExample(Trial& trial, std::string_view name);
 // The text of one source file of the scenes, such as "walker.net".
 std::string exampleSource(std::string_view file);
+// Drives the command neuron of an example bug (the neuron of plot slot 1,
+// CMD) with nA nanoamperes from the next run on: 4 nA walks the walker in a
+// tripod gait.
+void driveCommandNeuron(Trial& trial, float nA);
 
 // A network of 37 neurons and about 150 connections that uses every sensory
 // function, every motor output and every connection type: six legs with
