@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/graphics.h"
+#include "simulator/run/arena_view.h"
 #include "simulator/run/bug_drawing.h"
 #include "simulator/run/run_screen.h"
 
@@ -48,7 +49,7 @@ void drawPlaybackScreen(Screen& screen, const RecordingHeader& header,
   drawIextField(screen, first);
 
   const bug::RecordingWorld& world = header.world;
-  platform::setViewport(screen, 1, 1, 478, 329, true);
+  bug::setArenaViewport(screen, true);
   platform::setFillStyle(screen, platform::kSolidFill, 7);
   const int blocks = std::clamp<int>(world.blockTotal, 0, 9);
   for (int b = 0; b < blocks; ++b) {
@@ -68,10 +69,10 @@ void drawRecordedFigure(Screen& screen, const RecordingFrame& frame, uint8_t col
   bug::BugFigure figure{};
   figure.mouth = {frame.refX, frame.refY};
   for (int i = 0; i < 3; ++i) figure.head[i] = pointAt(frame, frame.head[i]);
-  for (int i = 0; i < 6; ++i) {
-    figure.outline[i] = pointAt(frame, frame.outline[i]);
-    figure.foot[i] = pointAt(frame, frame.foot[i]);
-    figure.hip[i] = pointAt(frame, frame.hip[i]);
+  for (int i = 0; i < 6; ++i) figure.outline[i] = pointAt(frame, frame.outline[i]);
+  for (int leg = 0; leg < bug::kLegCount; ++leg) {
+    figure.foot[leg] = pointAt(frame, frame.foot[leg]);
+    figure.hip[leg] = pointAt(frame, frame.hip[leg]);
   }
   for (int side = 0; side < 2; ++side) {
     figure.antennaTip[side] = pointAt(frame, frame.antennaTip[side]);
@@ -81,7 +82,8 @@ void drawRecordedFigure(Screen& screen, const RecordingFrame& frame, uint8_t col
   }
   // drawFigure takes only the foot and mouth states from the bug.
   bug::BugState states{};
-  for (int leg = 0; leg < 6; ++leg) states.footDown[leg] = (frame.footFlags >> leg) & 1;
+  for (int leg = 0; leg < bug::kLegCount; ++leg)
+    states.footDown[leg] = (frame.footFlags >> leg) & 1;
   states.mouthState = frame.drawFlags & 1;
   bug::drawFigure(screen, figure, states, colour);
 }

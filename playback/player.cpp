@@ -3,6 +3,7 @@
 #include "platform/graphics.h"
 #include "playback/file_number.h"
 #include "playback/playback_screen.h"
+#include "simulator/run/arena_view.h"
 #include "simulator/run/run_screen.h"
 
 namespace playback {
@@ -14,10 +15,6 @@ using platform::Screen;
 
 constexpr int kBandHeight = 66;
 constexpr int kSweepFrames = 50;
-
-void setArenaViewport(Screen& screen, bool clip) {
-  platform::setViewport(screen, 1, 1, 478, 329, clip);
-}
 
 void setWholeScreen(Screen& screen) {
   platform::setViewport(screen, 0, 0, 639, 349, false);
@@ -49,7 +46,7 @@ void plotColumns(Screen& screen, const Player& player, const RecordingFrame& f) 
       platform::putPixel(screen, xa, top + f.rowsFirst[k], 15);
       platform::putPixel(screen, xb, top + f.rowsSecond[k], 15);
     } else if (kind == bug::kGraphGait) {
-      for (int leg = 0; leg < 6; ++leg) {
+      for (int leg = 0; leg < bug::kLegCount; ++leg) {
         if ((f.footFlags >> leg & 1) != 0) continue;
         platform::putPixel(screen, xa, top + 49 - 9 * leg, 15);
         platform::putPixel(screen, xb, top + 49 - 9 * leg, 15);
@@ -61,12 +58,13 @@ void plotColumns(Screen& screen, const Player& player, const RecordingFrame& f) 
 // The file holds no new radius: a frame that flags a change shrinks the
 // shown patch by one pixel.
 void redrawPatches(Screen& screen, Player& player, const RecordingFrame& f) {
-  setArenaViewport(screen, true);
+  bug::setArenaViewport(screen, true);
   const bug::RecordingWorld& world = player.header.world;
   for (int j = 0; j < 3; ++j) {
     if (player.patchNow[j] == 0) continue;
     if ((f.drawFlags >> (j + 4) & 1) != 0) {
       player.shownRadius[j] = player.patchNow[j];
+      // On purpose: "Recordings in groups of ten" (docs/behaviour-on-purpose.md).
       player.patchNow[j] = static_cast<int16_t>(player.patchNow[j] - 1);
     } else if ((f.drawFlags >> (j + 1) & 1) == 0) {
       continue;
@@ -81,7 +79,7 @@ void redrawPatches(Screen& screen, Player& player, const RecordingFrame& f) {
 Stop startAgain(Screen& screen, Player& player) {
   player.file.reset();
   // The circles belong to the arena, whichever viewport the caller left.
-  setArenaViewport(screen, true);
+  bug::setArenaViewport(screen, true);
   for (int j = 0; j < 3; ++j) {
     if (player.shownRadius[j] != 0) {
       drawRecordedPatch(screen, player.header.world, j, player.patchNow[j], 0);
@@ -113,7 +111,7 @@ Stop startAgain(Screen& screen, Player& player) {
 // Moves past f, the last frame of its block.
 Stop leaveBlock(Screen& screen, Player& player, const RecordingFrame& f) {
   // The next frame, the first of a block, does not erase its predecessor.
-  setArenaViewport(screen, true);
+  bug::setArenaViewport(screen, true);
   drawRecordedFigure(screen, f, 0);
   FrameStore& store = player.store;
   ++player.currentBlock;
@@ -153,7 +151,7 @@ std::string preparePlayback(Player& player, int argc, const char* const* argv, i
 void drawPlaybackStart(Screen& screen, Player& player) {
   const RecordingFrame first = currentFrame(player);
   drawPlaybackScreen(screen, player.header, player.fileNumberText, first);
-  setArenaViewport(screen, true);
+  bug::setArenaViewport(screen, true);
   for (int j = 0; j < 3; ++j) {
     if (player.header.world.radius[j] != 0) {
       drawRecordedPatch(screen, player.header.world, j, player.header.world.radius[j], 7);
@@ -173,7 +171,7 @@ Stop showFrame(Screen& screen, Player& player) {
   plotColumns(screen, player, f);
   redrawPatches(screen, player, f);
 
-  setArenaViewport(screen, false);
+  bug::setArenaViewport(screen, false);
   if (player.frameIndex > 0) {
     drawRecordedFigure(screen,
                        storedFrame(player.store, player.currentBlock, player.frameIndex - 1), 0);

@@ -85,10 +85,10 @@ IntrinsicCurrent& addIntrinsic(Network& net, int16_t neuron, int16_t isRandom) {
 
 void buildFeatureNetwork(Trial& trial) {
   Network& net = trial.network;
-  const char* legs[6] = {"L1", "L2", "L3", "R1", "R2", "R3"};
+  const char* legs[kLegCount] = {"L1", "L2", "L3", "R1", "R2", "R3"};
   // Per leg: a pacemaker, a stance motor neuron (foot and backward force), a
   // swing neuron (forward force) and two angle sensors: 30 neurons.
-  for (int leg = 0; leg < 6; ++leg) {
+  for (int leg = 0; leg < kLegCount; ++leg) {
     std::string suffix = legs[leg];
     int16_t pace = addNeuron(net, named('P', suffix));
     IntrinsicCurrent& b = addIntrinsic(net, pace, leg % 2);
@@ -129,7 +129,7 @@ void buildFeatureNetwork(Trial& trial) {
   setMotor(net.neurons[turnL], kMotorForce, kForceLateral, 3.0f);
 
   // Connections: 24 per leg (144) and 8 more, every type.
-  for (int leg = 0; leg < 6; ++leg) {
+  for (int leg = 0; leg < kLegCount; ++leg) {
     std::string s = legs[leg];
     std::string other = legs[(leg + 3) % 6];
     std::string next = legs[(leg + 1) % 6];

@@ -54,7 +54,8 @@ for rule in "${rules[@]}"; do
   for file in "$folder"/*.cpp "$folder"/*.h; do
     [ -e "$file" ] || continue
     while IFS= read -r line; do
-      included=$(sed -E 's/^[0-9]+:#include "([^"]+)".*/\1/' <<<"$line")
+      included=${line#*\"}
+      included=${included%%\"*}
       [[ $included == */* ]] || continue  # a header of the same folder
       ok=0
       for pattern in "${allowed[@]}"; do

@@ -305,6 +305,7 @@ void prepareLegsForRun(BugState& bug, BodyValues& body) {
     placeFoot(bug, body, i, hipOf(bug, pose, i));
   }
   placeProbePoints(bug, bug.x, bug.y, pose);
+  // On purpose: "The first tick of a run" (docs/behaviour-on-purpose.md).
   body.contactHold[0] = 0;
   body.contactHold[1] = 0;
 }

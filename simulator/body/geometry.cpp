@@ -20,6 +20,7 @@ float distanceOf(Offset o) {
 // the system's pi, 3.14159 (or its half), as the leg limits are, so that
 // the on-axis points carry the same float32 value as every other angle that
 // the program derives from that constant.
+// On purpose: "Headings in whole degrees, angles in float32" (docs/behaviour-on-purpose.md).
 float angleOf(Offset o) {
   if (o.a == 0 && o.f > 0) return static_cast<float>(kHalfPi);
   if (o.f == 0 && o.a < 0) return static_cast<float>(kPi);

@@ -5,7 +5,7 @@
 // angle, keeping a strict bound on their errors, and takes the floats from
 // the estimate whenever every pair within the bound (widened by a generous
 // allowance for the library's own error) gives the same floats. Otherwise,
-// and when the change is not small, it calls the library as before. The
+// and when the change is not small, it calls the library itself. The
 // result is thus the floats the library calls give.
 #pragma once
 

@@ -7,7 +7,7 @@
 // takes the float from the estimate whenever every double within the bound
 // (widened by a generous allowance for the library's own error) gives the
 // same float. Otherwise, and when the rotation is not small, it calls
-// std::atan2 as before. The result is thus the float the library call gives.
+// std::atan2 itself. The result is thus the float the library call gives.
 #pragma once
 
 #include "simulator/body/body_cache.h"

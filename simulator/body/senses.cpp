@@ -103,6 +103,7 @@ void updateSenses(World& world, BodyValues& body, BodyCache& cache, Direction he
   const OdorSums& odor = measureOdor(world, body, cache.odor, heading, 0.75);
   const int feedingPatch = odor.feedingPatch;
 
+  // On purpose: "Feeding follows the redraw" (docs/behaviour-on-purpose.md).
   if (world.drawnBug.mouthState != 0 && world.bug.mouthState == 0) {
     const int interval = 2 * displayInterval;
     const int bite = interval > 0 ? 25 / interval : 0;
@@ -126,6 +127,7 @@ void updateSenses(World& world, BodyValues& body, BodyCache& cache, Direction he
 }
 
 void prepareSensesForRun(World& world, BodyValues& body, BodyCache& cache) {
+  // On purpose: "The first tick of a run" (docs/behaviour-on-purpose.md).
   measureOdor(world, body, cache.odor, directionOfHeading(world.bug.heading), 1.0);
   const int count = countInUse(world.patchCount, kMaxPatches);
   for (int i = 0; i < count; ++i) body.patchRadius[i] = patchRadiusFor(world.foodPatches[i].size);

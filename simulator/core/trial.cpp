@@ -25,6 +25,7 @@ bool loadTrial(Trial& trial, const std::string& networkPath, const std::string& 
   return true;
 }
 
+// On purpose: "A run carries on from the last one" (docs/behaviour-on-purpose.md).
 bool startTrial(Trial& trial, LinkError& error) {
   if (!linkNetwork(trial, error)) return false;
   resetIntrinsicCurrents(trial.network, trial.random);
@@ -42,6 +43,7 @@ bool isRedrawStep(int16_t stepCount, int16_t displayInterval) {
 int16_t stepTrial(Trial& trial) {
   if (simulationTick(trial) != 0) return 1;
   trial.stepCount = static_cast<int16_t>(trial.stepCount + 1);
+  // On purpose: "Feeding follows the redraw" (docs/behaviour-on-purpose.md).
   if (isRedrawStep(trial.stepCount, trial.settings.displayInterval)) {
     trial.world.drawnBug = trial.world.bug;
   }

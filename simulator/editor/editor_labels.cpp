@@ -3,6 +3,7 @@
 namespace bug {
 
 namespace {
+// On purpose: "Spellings of the editor and the listing" (docs/behaviour-on-purpose.md).
 constexpr const char* kSensoryLabels[] = {
     "NONE",          "LEG ANGLE FORWARD", "LEG ANGLE BACKWARD", "ANTENNA CONTACT",
     "ODOR STRENGTH", "ENERGY CAPICITY",   "MOUTH CONTACT"};

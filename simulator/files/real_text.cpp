@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "simulator/common/constants.h"
+
 namespace bug {
 namespace {
 
@@ -100,7 +102,7 @@ std::optional<float> parseWith(std::string_view text, FromUnit convert) {
 }
 
 float fromDegrees(double degrees) {
-  return float(degrees * 3.14159 / 180.0);
+  return float(degrees * kPi / 180.0);
 }
 
 }  // namespace
@@ -115,7 +117,7 @@ std::optional<float> parseReal(std::string_view text, int exponent) {
 }
 
 std::string formatDegrees(float heading) {
-  return formatWith(heading, double(heading) * 180.0 / 3.14159, parseDegrees);
+  return formatWith(heading, double(heading) * 180.0 / kPi, parseDegrees);
 }
 
 std::optional<float> parseDegrees(std::string_view text) {

@@ -16,7 +16,7 @@ std::string formatReal(float value, int exponent);
 std::optional<float> parseReal(std::string_view text, int exponent);
 
 // A heading in degrees, read the way the initial-conditions dialog stores a
-// typed angle (degrees x 3.14159 / 180, as float32).
+// typed angle (degrees x kPi / 180, as float32).
 std::string formatDegrees(float heading);
 std::optional<float> parseDegrees(std::string_view text);
 

@@ -9,6 +9,7 @@ void drawRipMark(platform::Screen& screen) {
                         false);
   platform::fillBar(screen, 430, 336, 454, 348);
   platform::setTextJustify(screen, platform::kLeftText, platform::kTopText);
+  // On purpose: "RIP and the I plot" (docs/behaviour-on-purpose.md).
   platform::drawTextXY(screen, 430, 336, "RIP");
 }
 

@@ -179,6 +179,7 @@ int plotRow(const GraphSpec& graphSlot, const NeuronState& state) {
   if (graphSlot.variable == kVariableF) {
     row = 52 - truncateToInt16(state.F * 50);
   } else {
+    // On purpose: "RIP and the I plot" (docs/behaviour-on-purpose.md).
     const double value = graphSlot.variable == kVariableV ? state.V * 1000 : state.I * 1e9;
     // A scale of 0 (only possible from a file) puts positive values at the
     // top, negative ones at the bottom and 0 (or NaN) in the middle.

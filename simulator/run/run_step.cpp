@@ -55,6 +55,7 @@ int16_t runStep(platform::Screen& screen, Trial& trial, RunState& run) {
       const uint8_t patchFlags = redrawPatches(screen, trial, run.drawnPatchRadius);
       setArenaViewport(screen, false);
       const World& world = trial.world;
+      // On purpose: "Blocks past the walls and under the bug" (docs/behaviour-on-purpose.md).
       drawFigure(screen, run.figure, run.shownBug, 0);
       run.shownBug = world.bug;
       drawBug(screen, run.figure, world.bug, 15, kArenaYScale);
