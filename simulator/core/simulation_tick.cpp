@@ -3,6 +3,7 @@
 #include "simulator/body/body_mechanics.h"
 #include "simulator/body/senses.h"
 #include "simulator/coupling/sensory_motor.h"
+#include "simulator/network/network_kernels.h"
 #include "simulator/network/network_update.h"
 
 namespace bug {
@@ -21,7 +22,7 @@ void updateNetwork(Trial& trial) {
   const ExternalCurrent iext{trial.settings.iextNeuron, trial.settings.Iext};
   sumNetworkInputs(net, trial.plan, trial.random, iext);
   addSensoryCurrents(trial.coupling, trial.body, trial.world.energy, trial.plan.inputSum);
-  integrateNetwork(net.states, trial.plan);
+  integrateMembranes(net.states, trial.plan);
   applyMotorOutputs(trial.coupling, net.states.F, trial.body, trial.world.bug);
 }
 

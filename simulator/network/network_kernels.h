@@ -22,7 +22,8 @@ void computeCompoundInputs(NetworkPlan& plan);
 // plan's inputSum.
 void sumSynapticCurrents(NetworkPlan& plan);
 
-// Membrane and rate of every named neuron from its total current.
+// Membrane, input current and frequency of every named neuron from its total
+// current in plan.inputSum.
 void integrateMembranes(NeuronStates& states, const NetworkPlan& plan);
 
 }  // namespace bug

@@ -143,9 +143,4 @@ void buildNetworkPlan(const Network& net, NetworkPlan& plan) {
   plan.built = true;
 }
 
-bool planIsCurrent(const NetworkPlan& plan, const Network& net) {
-  return plan.built && plan.neuronCount == net.neuronCount &&
-         plan.intrinsicCount == net.intrinsicCount && plan.connectionCount == net.connectionCount;
-}
-
 }  // namespace bug

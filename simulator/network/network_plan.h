@@ -85,6 +85,9 @@ struct NetworkPlan {
 void buildNetworkPlan(const Network& net, NetworkPlan& plan);
 // Whether the plan was taken from tables of the network's counts; a plan
 // taken from other counts is taken anew by the next tick.
-bool planIsCurrent(const NetworkPlan& plan, const Network& net);
+inline bool planIsCurrent(const NetworkPlan& plan, const Network& net) {
+  return plan.built && plan.neuronCount == net.neuronCount &&
+         plan.intrinsicCount == net.intrinsicCount && plan.connectionCount == net.connectionCount;
+}
 
 }  // namespace bug

@@ -69,8 +69,4 @@ void sumNetworkInputs(Network& net, NetworkPlan& plan, Random& random, ExternalC
   }
 }
 
-void integrateNetwork(NeuronStates& states, const NetworkPlan& plan) {
-  integrateMembranes(states, plan);
-}
-
 }  // namespace bug

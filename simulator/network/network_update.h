@@ -2,7 +2,8 @@
 // named neuron sums its synaptic, intrinsic and external currents; the tick
 // adds the sensory currents (see simulator/coupling); then every named neuron
 // integrates its membrane over one time step and computes its firing
-// frequency, from which the tick drives the motor outputs.
+// frequency (integrateMembranes, network_kernels.h), from which the tick
+// drives the motor outputs.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +33,5 @@ struct ExternalCurrent {
 // neuron's sum reads another's, and the intrinsic blocks (with their random
 // draws) are visited in slot order.
 void sumNetworkInputs(Network& net, NetworkPlan& plan, Random& random, ExternalCurrent iext);
-// Membrane, input current and frequency of every named neuron from
-// plan.inputSum.
-void integrateNetwork(NeuronStates& states, const NetworkPlan& plan);
 
 }  // namespace bug
