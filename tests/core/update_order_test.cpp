@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -17,6 +16,7 @@
 #include "simulator/network/firing_rate.h"
 #include "simulator/network/network_update.h"
 #include "simulator/network/random_duration.h"
+#include "tests/support/trial_difference.h"
 
 namespace bug {
 namespace {
@@ -92,25 +92,6 @@ void tick(Trial& sim, void (*update)(Trial&)) {
   Direction heading = moveBody(sim.world, sim.body, sim.bodyCache);
   sim.world.energy = 999.0f;
   updateSenses(sim.world, sim.body, sim.bodyCache, heading, sim.settings.displayInterval);
-}
-
-void expectSame(const Trial& a, const Trial& b, int t) {
-  for (int i = 0; i < a.network.neuronCount; ++i) {
-    const NeuronState x = neuronState(a.network, i);
-    const NeuronState y = neuronState(b.network, i);
-    ASSERT_EQ(std::memcmp(&x, &y, sizeof x), 0)
-        << "tick " << t << " slot " << i << ": V " << x.V << " / " << y.V << ", F " << x.F << " / "
-        << y.F << ", I " << x.I << " / " << y.I << ", Fprev " << x.Fprev << " / " << y.Fprev;
-  }
-  for (int k = 0; k < a.network.intrinsicCount; ++k) {
-    const IntrinsicCurrent& x = a.network.intrinsics[k];
-    const IntrinsicCurrent& y = b.network.intrinsics[k];
-    ASSERT_EQ(x.inHigh, y.inHigh) << t;
-    ASSERT_EQ(x.timer, y.timer) << t;
-    ASSERT_EQ(std::memcmp(&x.phaseDuration, &y.phaseDuration, sizeof(float)), 0) << t;
-  }
-  ASSERT_EQ(std::memcmp(&a.world.bug, &b.world.bug, sizeof(BugState)), 0) << t;
-  ASSERT_EQ(std::memcmp(&a.body, &b.body, sizeof(BodyValues)), 0) << t;
 }
 
 // Two neurons sharing one RANDOM block, two antenna neurons on one side, two
@@ -192,8 +173,7 @@ TEST(UpdateOrder, KindByKindGivesTheNeuronByNeuronResultBitForBit) {
       const int16_t phase = planned->network.intrinsics[0].inHigh;
       tick(*planned, updateNetwork);
       tick(*reference, referenceUpdate);
-      expectSame(*planned, *reference, t);
-      if (HasFatalFailure()) return;
+      ASSERT_EQ(test::firstDifference(*planned, *reference), "") << "tick " << t;
       contactsTaken += planned->body.contactHold[0] >= 99;
       phaseSwitches += planned->network.intrinsics[0].inHigh != phase;
     }
