@@ -5,110 +5,168 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+
+#include "platform/write_all.h"
 
 namespace platform {
 namespace {
 
-std::string failure(const char* verb, const std::string& path, int error) {
-  return std::string("Cannot ") + verb + " " + path + ": " + std::strerror(error);
+std::string failure(const std::string& path, const std::string& reason) {
+  return "Cannot write " + path + ": " + reason;
+}
+
+std::string failure(AtomicFile& file, const std::string& path, const std::string& reason) {
+  file.reason = reason;
+  return failure(path, reason);
 }
 
 std::string directoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
+  const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
 }
 
-bool writeAll(int fd, std::span<const uint8_t> bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
+// The file that writing path replaces: path itself, or the file its symbolic
+// link names. Refuses a link that names nothing and anything not a regular
+// file.
+std::string resolveTarget(AtomicFile& file, const std::string& path) {
+  if (path.empty()) {
+    file.reason = "no file name given";
+    return "Cannot write the file: no file name given";
   }
-  return true;
+  struct stat info;
+  file.target = path;
+  if (::lstat(path.c_str(), &info) != 0) {
+    return errno == ENOENT ? "" : failure(file, path, std::strerror(errno));
+  }
+  if (S_ISLNK(info.st_mode)) {
+    char resolved[PATH_MAX];
+    if (!::realpath(path.c_str(), resolved)) {
+      return failure(file, path,
+                     std::string("a symbolic link to nothing (") + std::strerror(errno) + ")");
+    }
+    file.target = resolved;
+    if (::stat(file.target.c_str(), &info) != 0) return failure(file, path, std::strerror(errno));
+  }
+  if (S_ISDIR(info.st_mode)) return failure(file, path, std::strerror(EISDIR));
+  if (!S_ISREG(info.st_mode)) return failure(file, path, "not a regular file");
+  return "";
 }
 
-// Creates a new temporary file beside path; its name is tried with a few
+// Creates a new temporary file beside target; its name is tried with a few
 // numbers so that a stale temporary file does not block the save.
-int createTemporary(const std::string& path, std::string& temporary) {
+int createTemporary(const std::string& target, std::string& temporary) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    temporary = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
 }
 
+// Flushes and closes the temporary file; "" or the reason.
+std::string closeTemporary(AtomicFile& file) {
+  if (file.fd < 0) return "";
+  const bool synced = ::fsync(file.fd) == 0;
+  int error = errno;
+  const bool closed = ::close(file.fd) == 0;
+  if (synced && !closed) error = errno;
+  file.fd = -1;
+  return synced && closed ? "" : std::strerror(error);
+}
+
+// Makes a rename or link durable; the file is complete either way.
+void syncDirectoryOf(const std::string& path) {
+  const int directory = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory < 0) return;
+  ::fsync(directory);
+  ::close(directory);
+}
+
 }  // namespace
 
-bool readFileStart(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes,
-                   std::string& error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    error = failure("open", path, errno);
-    return false;
+AtomicFile::~AtomicFile() {
+  discardAtomicFile(*this);
+}
+
+std::string beginAtomicFile(AtomicFile& file, const std::string& path) {
+  discardAtomicFile(file);
+  file.path = path;
+  file.reason.clear();
+  if (std::string error = resolveTarget(file, path); !error.empty()) return error;
+  file.fd = createTemporary(file.target, file.temporary);
+  if (file.fd < 0) {
+    const int error = errno;
+    file.temporary.clear();
+    return failure(file, path, std::strerror(error));
   }
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    error = "Cannot open " + path + ": not a regular file";
-    return false;
+  // Keep the permissions of the file being replaced.
+  struct stat old;
+  if (::stat(file.target.c_str(), &old) == 0) ::fchmod(file.fd, old.st_mode & 07777);
+  return "";
+}
+
+std::string appendAtomicFile(AtomicFile& file, std::span<const uint8_t> bytes) {
+  if (file.fd < 0) return failure(file, file.path, "the file is not open");
+  if (writeAll(file.fd, bytes)) return "";
+  const std::string error = failure(file, file.path, std::strerror(errno));
+  discardAtomicFile(file);
+  return error;
+}
+
+std::string commitAtomicFile(AtomicFile& file) {
+  if (file.temporary.empty()) return failure(file, file.path, "the file is not open");
+  std::string reason = closeTemporary(file);
+  if (reason.empty() && ::rename(file.temporary.c_str(), file.target.c_str()) != 0) {
+    reason = std::strerror(errno);
   }
-  bytes.assign(maxBytes, 0);
-  size_t done = 0;
-  while (done < maxBytes) {
-    ssize_t n = ::read(fd, bytes.data() + done, maxBytes - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = failure("read", path, errno);
-      ::close(fd);
-      return false;
+  if (!reason.empty()) {
+    discardAtomicFile(file);
+    return failure(file, file.path, reason);
+  }
+  file.temporary.clear();
+  syncDirectoryOf(file.target);
+  return "";
+}
+
+bool commitAtomicFileAsNew(AtomicFile& file, const std::string& name, std::string& error) {
+  error.clear();
+  std::string reason = file.temporary.empty() ? "the file is not open" : closeTemporary(file);
+  if (reason.empty()) {
+    if (::link(file.temporary.c_str(), name.c_str()) != 0) {
+      if (errno == EEXIST) return false;
+      reason = std::strerror(errno);
+    } else if (::unlink(file.temporary.c_str()) == 0) {
+      file.temporary.clear();
+      syncDirectoryOf(name);
+      return true;
+    } else {
+      // Both names hold the file: the new name stays, only ours goes.
+      reason = std::strerror(errno);
+      ::unlink(name.c_str());
     }
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
   }
-  ::close(fd);
-  bytes.resize(done);
-  return true;
+  discardAtomicFile(file);
+  error = failure(file, name, reason);
+  return false;
+}
+
+void discardAtomicFile(AtomicFile& file) {
+  if (file.fd >= 0) ::close(file.fd);
+  file.fd = -1;
+  if (!file.temporary.empty()) ::unlink(file.temporary.c_str());
+  file.temporary.clear();
 }
 
 std::string replaceFile(const std::string& path, std::span<const uint8_t> bytes) {
-  if (path.empty()) return "Cannot write the file: no file name given";
-  std::string temporary;
-  int fd = createTemporary(path, temporary);
-  if (fd < 0) return failure("write", path, errno);
-
-  // Keep the permissions of the file being replaced.
-  struct stat old;
-  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
-
-  bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-  int error = errno;
-  if (::close(fd) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
-    written = false;
-    error = errno;
-  }
-  if (!written) {
-    ::unlink(temporary.c_str());
-    return failure("write", path, error);
-  }
-  // Make the rename itself durable; the file is complete either way.
-  int directory = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory >= 0) {
-    ::fsync(directory);
-    ::close(directory);
-  }
-  return "";
+  AtomicFile file;
+  if (std::string error = beginAtomicFile(file, path); !error.empty()) return error;
+  if (std::string error = appendAtomicFile(file, bytes); !error.empty()) return error;
+  return commitAtomicFile(file);
 }
 
 }  // namespace platform

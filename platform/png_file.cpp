@@ -2,16 +2,19 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
+
+#include "platform/atomic_file.h"
 
 namespace platform {
 
 namespace {
 
-bool writePngStream(std::FILE* file, const Frame& frame, std::string& error) {
+// The frame as an indexed PNG in memory; false with the reason in error.
+bool encodePng(const Frame& frame, std::vector<uint8_t>& bytes, std::string& error) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -25,33 +28,27 @@ bool writePngStream(std::FILE* file, const Frame& frame, std::string& error) {
     colourMap[3 * i + 1] = kPalette[i].green;
     colourMap[3 * i + 2] = kPalette[i].blue;
   }
-  if (!png_image_write_to_stdio(&image, file, 0, frame.pixels, kScreenWidth, colourMap)) {
-    error = image.message;
-    png_image_free(&image);
-    return false;
+  png_alloc_size_t size = 0;
+  bool encoded =
+      png_image_write_get_memory_size(image, size, 0, frame.pixels, kScreenWidth, colourMap) != 0;
+  if (encoded) {
+    bytes.resize(size);
+    encoded = png_image_write_to_memory(&image, bytes.data(), &size, 0, frame.pixels, kScreenWidth,
+                                        colourMap) != 0;
+    bytes.resize(size);
   }
-  return true;
-}
-
-// Closes the file and removes it when it could not be completed.
-bool closeFile(std::FILE* file, bool ok, const std::string& path, std::string& error) {
-  if (std::fclose(file) != 0 && ok) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    ok = false;
-  }
-  if (!ok) std::remove(path.c_str());
-  return ok;
+  if (!encoded) error = image.message;
+  png_image_free(&image);
+  return encoded;
 }
 
 }  // namespace
 
 bool writePng(const std::string& path, const Frame& frame, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = "cannot create " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  return closeFile(file, writePngStream(file, frame, error), path, error);
+  std::vector<uint8_t> bytes;
+  if (!encodePng(frame, bytes, error)) return false;
+  error = replaceFile(path, bytes);
+  return error.empty();
 }
 
 bool saveScreenPng(const std::string& path, const Screen& screen, std::string& error) {
@@ -63,18 +60,24 @@ bool saveScreenPng(const std::string& path, const Screen& screen, std::string& e
 std::string saveScreenshot(const std::string& directory, const Screen& screen, std::string& error) {
   auto frame = std::make_unique<Frame>();
   composeFrame(screen, false, *frame);
-  for (int number = 1; number <= 999; ++number) {
+  std::vector<uint8_t> bytes;
+  if (!encodePng(*frame, bytes, error)) return "";
+  const auto nameOf = [&](int number) {
     char name[32];
     std::snprintf(name, sizeof name, "screenshot-%03d.png", number);
-    std::string path = directory.empty() ? name : directory + "/" + name;
-    std::FILE* file = std::fopen(path.c_str(), "wbx");  // exclusive: never replaces a file
-    if (!file) {
-      if (errno == EEXIST) continue;
-      error = "cannot create " + path + ": " + std::strerror(errno);
-      return "";
-    }
-    if (!closeFile(file, writePngStream(file, *frame, error), path, error)) return "";
-    return path;
+    return directory.empty() ? std::string(name) : directory + "/" + name;
+  };
+  // The picture is written whole under a temporary name and then linked to
+  // the first free name, so that no existing file is touched.
+  AtomicFile file;
+  if (!beginAtomicFile(file, nameOf(1)).empty() || !appendAtomicFile(file, bytes).empty()) {
+    error = "cannot create " + nameOf(1) + ": " + file.reason;
+    return "";
+  }
+  for (int number = 1; number <= 999; ++number) {
+    const std::string path = nameOf(number);
+    if (commitAtomicFileAsNew(file, path, error)) return path;
+    if (!error.empty()) return "";
   }
   error = "screenshot-001.png to screenshot-999.png all exist";
   return "";

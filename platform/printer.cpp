@@ -58,17 +58,31 @@ Printer openSpooler() {
 
 }  // namespace
 
-Printer openPrinter() {
+std::string printerSetting() {
   const char* setting = std::getenv("BUG_PRINTER");
-  if (!setting || !*setting) return openSpooler();
+  return setting ? setting : "";
+}
+
+Printer openPrinter() {
+  const std::string setting = printerSetting();
+  if (setting.empty()) return openSpooler();
   Printer printer;
-  if (std::strcmp(setting, "-") == 0) {
+  if (setting == "-") {
     printer.stream = stdout;
     printer.standardOutput = true;
     return printer;
   }
-  printer.stream = std::fopen(setting, "wb");
-  if (!printer.stream) printer.error = systemError(std::string("cannot open ") + setting, errno);
+  printer.held = std::make_unique<Printer::HeldListing>();
+  if (!beginAtomicFile(printer.held->file, setting).empty()) {
+    printer.error = "cannot open " + setting + ": " + printer.held->file.reason;
+    printer.held.reset();
+    return printer;
+  }
+  printer.stream = open_memstream(&printer.held->bytes, &printer.held->size);
+  if (!printer.stream) {
+    printer.error = systemError("cannot open " + setting, errno);
+    printer.held.reset();
+  }
   return printer;
 }
 
@@ -89,6 +103,18 @@ bool closePrinter(Printer& printer) {
     printer.error = systemError("printing failed", errno);
   }
   printer.stream = nullptr;
+  if (printer.held) {
+    Printer::HeldListing& held = *printer.held;
+    const std::span<const uint8_t> listing(reinterpret_cast<const uint8_t*>(held.bytes), held.size);
+    std::string error = ok ? appendAtomicFile(held.file, listing) : "";
+    if (ok && error.empty()) error = commitAtomicFile(held.file);
+    if (ok && !error.empty()) {
+      ok = false;
+      printer.error = error;
+    }
+    std::free(held.bytes);
+    printer.held.reset();
+  }
   if (printer.spoolerProcess > 0) {
     int status = 0;
     pid_t waited;

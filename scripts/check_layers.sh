@@ -6,14 +6,17 @@
 #   widgets    simulator/widgets
 #   core       simulator/core over coupling and files, over network and body
 #              (which know nothing of each other), over common
-#   platform   files (atomic_file, binary_io) under the screen, console,
-#              graphics and keys, under the sdl and headless backends
+#   platform   files and standard streams (atomic_file, binary_io, input_file,
+#              ...) under the screen, console, graphics and keys, under the
+#              sdl and headless backends
 # The core sees nothing of the platform but its files. Prints every include
 # that breaks the order and exits 1 when there is one.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
-platform_files="platform/atomic_file.h platform/binary_io.h"
+platform_files="platform/atomic_file.h platform/binary_io.h platform/input_file.h"
+platform_files+=" platform/number_option.h platform/program_info.h platform/same_file.h"
+platform_files+=" platform/standard_streams.h platform/stream_file.h platform/write_all.h"
 platform_screen="platform/[a-z_]*\.h"
 common="simulator/common/"
 body="$common simulator/body/"

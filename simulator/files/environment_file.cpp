@@ -5,6 +5,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/binary_io.h"
+#include "platform/input_file.h"
 
 namespace bug {
 namespace {

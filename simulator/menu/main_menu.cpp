@@ -39,7 +39,8 @@ void writeStatus(platform::Screen& screen, int row, const char* label, const std
 
 void simulateCommand(Session& session) {
   session.recordingPathFailed =
-      simulate(session.platform, session.trial, session.screenSettings, session.recordingPath);
+      simulate(session.platform, session.trial, session.screenSettings, session.recordingPath,
+               session.recordingProblem);
   platform::leaveGraphicsMode(session.platform);
 }
 
@@ -85,10 +86,19 @@ void drawMenu(Session& session) {
   platform::Screen& screen = session.platform.screen;
   platform::setAttribute(screen, kNormal);
   platform::clearScreen(screen);
+  int messageRow = 1;
   if (session.recordingPathFailed != 0) {
     platform::gotoXY(screen, 1, 1);
     platform::writeText(screen, "Recording path not found, Press P to change");
     session.recordingPathFailed = 0;
+    messageRow = 2;
+  }
+  // The file and the reason of a recording that failed, below the message
+  // above when there is one.
+  if (!session.recordingProblem.empty()) {
+    platform::gotoXY(screen, 1, messageRow);
+    platform::writeText(screen, session.recordingProblem);
+    session.recordingProblem.clear();
   }
   int row = 8;
   for (const MenuLine& line : kMenuLines) {

@@ -20,6 +20,7 @@ struct Session {
   std::string environmentFileName;  // at most 37 characters; empty = none
   std::string recordingPath;        // at most 24 characters, no trailing separator
   int16_t recordingPathFailed = 0;  // result of the last S, until the menu shows it
+  std::string recordingProblem;     // why the last S's recording failed, until shown
 };
 
 // Start-up: the tables and settings take their start values when the session

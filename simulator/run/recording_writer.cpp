@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "simulator/run/arena_view.h"
 
@@ -26,20 +27,29 @@ std::string recordingFileName(const std::string& recordingPath, int number) {
 }
 
 bool createRecording(Recording& recording, const std::string& fileName) {
-  recording.file.reset(std::fopen(fileName.c_str(), "wb"));
-  return recording.file != nullptr;
+  closeRecording(recording);
+  recording.groupsWritten = 0;
+  auto file = std::make_unique<platform::StreamFile>();
+  const std::string problem = platform::createStreamFile(*file, fileName);
+  if (!problem.empty()) {
+    recording.problem = problem;
+    return false;
+  }
+  recording.file = std::move(file);
+  return true;
 }
 
-void closeRecording(Recording& recording) {
+bool closeRecording(Recording& recording) {
+  if (!recording.file) return true;
+  const std::string problem = platform::closeStreamFile(*recording.file);
   recording.file.reset();
+  if (!problem.empty()) recording.problem = problem;
+  return problem.empty();
 }
 
-void writeRecordingHeader(Recording& recording, const Trial& trial) {
-  std::FILE* file = recording.file.get();
-  const uint8_t magic[2] = {kRecordingMagic & 0xFF, kRecordingMagic >> 8};
-  const uint8_t version[2] = {kRecordingVersion & 0xFF, kRecordingVersion >> 8};
-  std::fwrite(magic, 1, 2, file);
-  std::fwrite(version, 1, 2, file);
+bool writeRecordingHeader(Recording& recording, const Trial& trial) {
+  std::vector<uint8_t> header = {kRecordingMagic & 0xFF, kRecordingMagic >> 8,
+                                 kRecordingVersion & 0xFF, kRecordingVersion >> 8};
 
   const World& world = trial.world;
   const float scale = kArenaYScale;
@@ -56,17 +66,21 @@ void writeRecordingHeader(Recording& recording, const Trial& trial) {
     recorded.blockTop[b] = truncateToInt16(world.blocks[b].y * scale / 2);
   }
   const auto worldBytes = encodeRecordingWorld(recorded);
-  std::fwrite(worldBytes.data(), 1, worldBytes.size(), file);
+  header.insert(header.end(), worldBytes.begin(), worldBytes.end());
 
-  uint8_t graphBytes[kGraphSlots * kRecordedGraphSize];
   for (int k = 0; k < kGraphSlots; ++k) {
     const GraphSpec& graphSlot = trial.settings.graphSpecs[k];
     RecordedGraph graph{graphSlot.kind, {}, graphSlot.variable, graphSlot.scale};
     copyName(graph.neuronName, graphSlot.neuronName);
     const auto bytes = encodeRecordedGraph(graph);
-    std::memcpy(graphBytes + k * kRecordedGraphSize, bytes.data(), bytes.size());
+    header.insert(header.end(), bytes.begin(), bytes.end());
   }
-  std::fwrite(graphBytes, kRecordedGraphSize, kGraphSlots, file);
+  if (!recording.file) return false;
+  const std::string problem = platform::appendPiece(*recording.file, header);
+  if (problem.empty()) return true;
+  recording.problem = problem;
+  recording.file.reset();
+  return false;
 }
 
 void resetFrameBuffer(Recording& recording) {
@@ -122,16 +136,17 @@ int16_t completeFrame(Recording& recording, const RunSettings& settings, bool& i
     const auto encoded = encodeRecordingFrame(recording.frameBuffer[i]);
     std::memcpy(bytes + i * kRecordingFrameSize, encoded.data(), encoded.size());
   }
-  std::FILE* file = recording.file.get();
-  // The group is flushed at once so that a full disk is seen at this group,
-  // not only when the file is closed.
-  const bool written = std::fwrite(bytes, kRecordingFrameSize, kFramesPerGroup, file) ==
-                           static_cast<size_t>(kFramesPerGroup) &&
-                       std::fflush(file) == 0;
-  if (!written) {
-    closeRecording(recording);
+  // The group goes to the file at once, so that a full disk is seen at this
+  // group, not only when the file is closed.
+  if (!recording.file) return 1;
+  const std::string problem = platform::appendPiece(*recording.file, bytes);
+  if (!problem.empty()) {
+    recording.file.reset();
+    recording.problem = problem + "; the recording keeps its first " +
+                        std::to_string(recording.groupsWritten * kFramesPerGroup) + " frames";
     return 1;
   }
+  ++recording.groupsWritten;
   resetFrameBuffer(recording);
   return 0;
 }

@@ -7,9 +7,10 @@ namespace bug {
 bool beginRecording(platform::Screen& screen, Trial& trial, RunState& run,
                     const std::string& fileName, int16_t number) {
   RunSettings& settings = trial.settings;
-  closeRecording(run.recording);
   run.recordingNumber = number;
-  if (!createRecording(run.recording, fileName)) {
+  // The header goes to the file at once: a recording that cannot hold even
+  // its header does not start.
+  if (!createRecording(run.recording, fileName) || !writeRecordingHeader(run.recording, trial)) {
     run.recordingNumber = 0;
     return false;
   }
@@ -22,7 +23,6 @@ bool beginRecording(platform::Screen& screen, Trial& trial, RunState& run,
     run.settings.neuronListShown = 0;
     redrawRightPanel(screen, settings.graphSpecs, 0);
   }
-  writeRecordingHeader(run.recording, trial);
   // Bytes that a frame leaves unwritten (rows of slots that are no Variable
   // plot, the Iext value of an unchanged frame) start at 0 in every file.
   for (RecordingFrame& frame : run.recording.frameBuffer) frame = RecordingFrame{};

@@ -111,6 +111,13 @@ struct RunEnd {
 
 int16_t simulate(Platform& platform, Trial& trial, ScreenSettings& screenSettings,
                  const std::string& recordingPath) {
+  std::string recordingProblem;
+  return simulate(platform, trial, screenSettings, recordingPath, recordingProblem);
+}
+
+int16_t simulate(Platform& platform, Trial& trial, ScreenSettings& screenSettings,
+                 const std::string& recordingPath, std::string& recordingProblem) {
+  recordingProblem.clear();
   LinkError error;
   if (!startTrial(trial, error)) {
     reportLinkError(platform, error);
@@ -134,18 +141,25 @@ int16_t simulate(Platform& platform, Trial& trial, ScreenSettings& screenSetting
       if (scan >= platform::kScanF1 && scan <= platform::kScanF10 &&
           !startRecording(platform, trial, run, recordingPath,
                           static_cast<int16_t>(scan - platform::kScanF1 + 1))) {
+        recordingProblem = run.recording.problem;
         return 1;
       }
       continue;
     }
     switch (character) {
       case platform::kEsc:
-        if (!isRecording) return 0;
+        if (!isRecording) {
+          recordingProblem = run.recording.problem;
+          return 0;
+        }
         endRecording(screen, run);
         break;
       case platform::kEnter:
         if (runContinuous(platform, trial, run) == 1) {
-          if (run.recordingNumber == 0) return 0;
+          if (run.recordingNumber == 0) {
+            recordingProblem = run.recording.problem;
+            return 0;
+          }
           endRecording(screen, run);
         }
         break;

@@ -10,7 +10,11 @@
 
 namespace bug {
 
-// Returns 1 when a recording file could not be created, else 0.
+// Returns 1 when a recording file could not be created (or its header not
+// written), else 0. recordingProblem receives the last failure of the run's
+// recordings, naming the file and the reason ("" when there was none).
+int16_t simulate(platform::Platform& platform, Trial& trial, ScreenSettings& settings,
+                 const std::string& recordingPath, std::string& recordingProblem);
 int16_t simulate(platform::Platform& platform, Trial& trial, ScreenSettings& settings,
                  const std::string& recordingPath);
 
