@@ -41,8 +41,8 @@ std::string csvField(const std::string& text) {
   return quoted;
 }
 
-void writeCsvHeader(std::FILE* out, const bug::Trial& trial) {
-  std::string line = "tick";
+void appendCsvHeader(std::string& line, const bug::Trial& trial) {
+  line += "tick";
   bug::visitTrialState(trial, [&](const bug::StateField& field, const auto& value) {
     if (!shown(trial, field)) return;
     if constexpr (std::is_array_v<std::remove_cvref_t<decltype(value)>>) {
@@ -55,11 +55,10 @@ void writeCsvHeader(std::FILE* out, const bug::Trial& trial) {
     }
   });
   line.push_back('\n');
-  std::fputs(line.c_str(), out);
 }
 
-void writeCsvRow(std::FILE* out, const bug::Trial& trial, int64_t tick) {
-  std::string line = std::to_string(tick);
+void appendCsvRow(std::string& line, const bug::Trial& trial, int64_t tick) {
+  line += std::to_string(tick);
   bug::visitTrialState(trial, [&](const bug::StateField& field, const auto& value) {
     if (!shown(trial, field)) return;
     if constexpr (std::is_array_v<std::remove_cvref_t<decltype(value)>>) {
@@ -69,7 +68,6 @@ void writeCsvRow(std::FILE* out, const bug::Trial& trial, int64_t tick) {
     }
   });
   line.push_back('\n');
-  std::fputs(line.c_str(), out);
 }
 
 }  // namespace bugrun

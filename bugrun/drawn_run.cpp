@@ -1,12 +1,36 @@
 #include "drawn_run.h"
 
-#include <cerrno>
-#include <cstring>
+#include <vector>
 
+#include "platform/graphics.h"
 #include "platform/png_file.h"
 #include "simulator/run/run_recording.h"
+#include "simulator/run/run_screen.h"
 
 namespace bugrun {
+namespace {
+
+// An external current given on the command line shows on the run screen as
+// it does after the line "k=NA" is typed for the lowest Variable plot slot k
+// of that neuron. A neuron in no such slot gets the current without a label:
+// the label belongs to a plot slot.
+void showIextLabel(DrawnRun& drawn, bug::Trial& trial) {
+  bug::RunSettings& settings = trial.settings;
+  if (settings.iextNeuron < 0) return;
+  for (int16_t slot = 0; slot < bug::kGraphSlots; ++slot) {
+    const bug::GraphSpec& graphSlot = settings.graphSpecs[slot];
+    if (graphSlot.kind != bug::kGraphVariable || graphSlot.neuronIndex != settings.iextNeuron) {
+      continue;
+    }
+    settings.iextSlot = slot;
+    platform::setColour(drawn.platform->screen, 3);
+    bug::drawIextLabel(drawn.platform->screen, settings);
+    drawn.run.iextChanged = true;
+    return;
+  }
+}
+
+}  // namespace
 
 void addScreenOptions(CLI::App& app, ScreenOptions& options) {
   app.add_option("--record", options.recordPath,
@@ -22,11 +46,20 @@ std::string startDrawnRun(std::unique_ptr<DrawnRun>& drawn, bug::Trial& trial,
     return "--record needs --display-interval 2: a recording holds the interval at 2";
   }
   drawn = std::make_unique<DrawnRun>();
+  if (!options.screenshotPath.empty()) {
+    if (std::string error = platform::beginAtomicFile(drawn->screenshot, options.screenshotPath);
+        !error.empty()) {
+      return error;
+    }
+  }
   platform::enterGraphicsMode(*drawn->platform);
   bug::drawRunStart(drawn->platform->screen, trial, drawn->run);
+  showIextLabel(*drawn, trial);
+  // The recording replaces an existing file: it comes last, when everything
+  // else is known to be in order.
   if (!options.recordPath.empty() &&
       !bug::beginRecording(drawn->platform->screen, trial, drawn->run, options.recordPath, 1)) {
-    return options.recordPath + ": " + std::strerror(errno);
+    return drawn->run.recording.problem;
   }
   return "";
 }
@@ -39,11 +72,19 @@ int16_t drawnRunStep(DrawnRun& drawn, bug::Trial& trial) {
 
 std::string finishDrawnRun(DrawnRun& drawn, const ScreenOptions& options) {
   std::string error;
-  if (!options.screenshotPath.empty() &&
-      !platform::saveScreenPng(options.screenshotPath, drawn.platform->screen, error)) {
-    error = options.screenshotPath + ": " + error;
+  if (!options.screenshotPath.empty()) {
+    std::vector<uint8_t> bytes;
+    if (!platform::encodeScreenPng(drawn.platform->screen, bytes, error)) {
+      error = options.screenshotPath + ": " + error;
+    } else {
+      error = platform::appendAtomicFile(drawn.screenshot, bytes);
+      if (error.empty()) error = platform::commitAtomicFile(drawn.screenshot);
+    }
   }
-  if (drawn.run.recordingNumber != 0) bug::endRecording(drawn.platform->screen, drawn.run);
+  if (drawn.run.recordingNumber != 0) {
+    bug::endRecording(drawn.platform->screen, drawn.run);
+    if (error.empty()) error = drawn.run.recording.problem;
+  }
   return error;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/atomic_file.h"
 #include "platform/headless/headless_backend.h"
 #include "simulator/core/trial.h"
 #include "simulator/run/run_step.h"
@@ -25,18 +26,22 @@ struct DrawnRun {
   std::unique_ptr<platform::Platform> platform = std::make_unique<platform::Platform>(backend);
   bug::ScreenSettings settings;
   bug::RunState run{settings};
+  platform::AtomicFile screenshot;  // begun at the start, written at the end
 };
 
 // drawnRunStep's result when the recording could not be written.
 inline constexpr int16_t kRecordingFailed = 2;
 
 void addScreenOptions(CLI::App& app, ScreenOptions& options);
-// For a run started with startTrial: when an option asks for it, draws
-// the run screen into drawn and starts the recording. Returns an error
-// message, or "" (drawn stays empty when no option asks for a screen).
+// For a run started with startTrial: when an option asks for it, draws the
+// run screen into drawn, with the Iext label of an external current given on
+// the command line, makes sure the screenshot can be written and starts the
+// recording. Returns an error message, or "" (drawn stays empty when no
+// option asks for a screen).
 std::string startDrawnRun(std::unique_ptr<DrawnRun>& drawn, bug::Trial& trial,
                           const ScreenOptions& options);
-// One step of the run loop: 0 go on, 1 the bug died, kRecordingFailed.
+// One step of the run loop: 0 go on, 1 the bug died, kRecordingFailed (the
+// message is then in drawn.run.recording.problem).
 int16_t drawnRunStep(DrawnRun& drawn, bug::Trial& trial);
 // Saves the screenshot, then closes the recording as Esc does (its last,
 // incomplete group of frames is dropped). Returns an error message or "".

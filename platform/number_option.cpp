@@ -30,7 +30,7 @@ std::string parseIntegerOption(const std::string& option, const std::string& tex
   if (!text.empty() && (text[0] == '-' || text[0] == '+')) at = 1;
   const size_t digits = digitsAt(text, at);
   if (digits == 0 || at + digits != text.size()) {
-    return refusal(option, text, "is not a decimal whole number");
+    return refusal(option, text, "is not a whole number in decimal notation");
   }
   // Accumulate as a negative number, which reaches INT64_MIN.
   int64_t result = 0;
@@ -76,7 +76,8 @@ std::string parseRealOption(const std::string& option, const std::string& text, 
     valid = digits > 0;
     at = exponent + digits;
   }
-  if (!valid || at != text.size()) return refusal(option, text, "is not a decimal number");
+  if (!valid || at != text.size())
+    return refusal(option, text, "is not a number in decimal notation");
   const double result = std::strtod(text.c_str(), nullptr);
   if (std::isinf(result)) return refusal(option, text, "is too large");
   value = result;

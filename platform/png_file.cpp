@@ -51,6 +51,12 @@ bool writePng(const std::string& path, const Frame& frame, std::string& error) {
   return error.empty();
 }
 
+bool encodeScreenPng(const Screen& screen, std::vector<uint8_t>& bytes, std::string& error) {
+  auto frame = std::make_unique<Frame>();
+  composeFrame(screen, false, *frame);
+  return encodePng(*frame, bytes, error);
+}
+
 bool saveScreenPng(const std::string& path, const Screen& screen, std::string& error) {
   auto frame = std::make_unique<Frame>();
   composeFrame(screen, false, *frame);
@@ -58,10 +64,8 @@ bool saveScreenPng(const std::string& path, const Screen& screen, std::string& e
 }
 
 std::string saveScreenshot(const std::string& directory, const Screen& screen, std::string& error) {
-  auto frame = std::make_unique<Frame>();
-  composeFrame(screen, false, *frame);
   std::vector<uint8_t> bytes;
-  if (!encodePng(*frame, bytes, error)) return "";
+  if (!encodeScreenPng(screen, bytes, error)) return "";
   const auto nameOf = [&](int number) {
     char name[32];
     std::snprintf(name, sizeof name, "screenshot-%03d.png", number);

@@ -10,8 +10,11 @@
 
 namespace platform {
 
-// Writes the frame to path (created or replaced). On failure returns false
-// with the reason in error.
+// What the screen shows (without the text cursor) as PNG bytes. On failure
+// returns false with the reason in error.
+bool encodeScreenPng(const Screen& screen, std::vector<uint8_t>& bytes, std::string& error);
+// Writes the frame to path (created or replaced whole, through a temporary
+// file). On failure returns false with the reason in error.
 bool writePng(const std::string& path, const Frame& frame, std::string& error);
 // Composes what the screen shows (without the text cursor) and writes it.
 bool saveScreenPng(const std::string& path, const Screen& screen, std::string& error);

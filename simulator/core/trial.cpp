@@ -9,17 +9,26 @@
 
 namespace bug {
 
+namespace {
+
+// The reader's message for a file that does not open names the file already.
+std::string messageNaming(const std::string& path, const ReadResult& result) {
+  return result.status == ReadStatus::cannotOpen ? result.message : path + ": " + result.message;
+}
+
+}  // namespace
+
 bool loadTrial(Trial& trial, const std::string& networkPath, const std::string& environmentPath,
                std::string& error) {
   const ReadResult network = readNeuronFile(networkPath, trial.network);
   if (network.status != ReadStatus::ok) {
-    error = networkPath + ": " + network.message;
+    error = messageNaming(networkPath, network);
     return false;
   }
   const ReadResult environment =
       readEnvironmentFile(environmentPath, trial.world, trial.settings.graphSpecs);
   if (environment.status != ReadStatus::ok) {
-    error = environmentPath + ": " + environment.message;
+    error = messageNaming(environmentPath, environment);
     return false;
   }
   return true;

@@ -1,0 +1,121 @@
+#include "run_options.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "platform/number_option.h"
+#include "platform/same_file.h"
+#include "simulator/common/constants.h"
+
+namespace bugrun {
+namespace {
+
+bool isPowerOfTwoInterval(int64_t d) {
+  return d >= 2 && d <= 64 && (d & (d - 1)) == 0;
+}
+
+std::string readIext(const std::string& text, RunRequest& request) {
+  const size_t equals = text.find('=');
+  if (equals == std::string::npos) return "--iext wants NAME=NA, got \"" + text + "\"";
+  double value = 0;
+  if (std::string error = platform::parseRealOption("--iext", text.substr(equals + 1), value);
+      !error.empty()) {
+    return error;
+  }
+  if (std::fabs(static_cast<float>(value)) >= 100.0f) {
+    return "--iext: the current must lie between -100 and 100 nA";
+  }
+  request.iextName = text.substr(0, equals);
+  request.iext = static_cast<float>(value);
+  return "";
+}
+
+}  // namespace
+
+void addOptions(CLI::App& app, CommandLine& line) {
+  app.add_option("network", line.networkPath, "Neuron file")->required();
+  app.add_option("environment", line.environmentPath, "Environment file")->required();
+  auto* ticks = app.add_option("--ticks", line.ticks, "Number of ticks of 5 ms to run");
+  auto* seconds = app.add_option("--seconds", line.seconds, "Simulated seconds to run");
+  ticks->excludes(seconds);
+  app.add_option("--energy", line.energy, "Start energy")->capture_default_str();
+  app.add_option("--iext", line.iext, "External current NAME=NA into that neuron, in nA");
+  app.add_option("--display-interval", line.displayInterval,
+                 "Redraw interval of the run loop: 2, 4, ..., 64")
+      ->capture_default_str();
+  app.add_option("--seed", line.seed, "Seed of the random generator (default: the clock)");
+  app.add_option("--csv", line.csvPath, "Write the trajectory as CSV to FILE (- for stdout)");
+  app.add_option("--every", line.every, "One CSV row per K ticks")->capture_default_str();
+  addScreenOptions(app, line.screen);
+}
+
+std::string readRequest(const CommandLine& line, RunRequest& request) {
+  std::string error;
+  if (!line.ticks.empty() || line.seconds.empty()) {
+    if (line.ticks.empty() && line.seconds.empty()) {
+      return "give the length of the run with --ticks N or --seconds S";
+    }
+    error = platform::parseIntegerOption("--ticks", line.ticks, 0, INT64_MAX, request.ticks);
+  } else {
+    double seconds = 0;
+    error = platform::parseRealOption("--seconds", line.seconds, seconds);
+    if (error.empty() && !(seconds >= 0 && seconds <= 1e12)) {
+      error = "--seconds must lie between 0 and 1e12";
+    }
+    if (error.empty()) request.ticks = std::llround(seconds / bug::timeStep);
+  }
+  if (!error.empty()) return error;
+
+  int64_t interval = 0;
+  error = platform::parseIntegerOption("--display-interval", line.displayInterval, INT64_MIN,
+                                       INT64_MAX, interval);
+  if (!error.empty()) return error;
+  if (!isPowerOfTwoInterval(interval)) {
+    return "--display-interval must be one of 2, 4, 8, 16, 32, 64";
+  }
+  request.displayInterval = static_cast<int16_t>(interval);
+
+  error = platform::parseIntegerOption("--every", line.every, 1, INT64_MAX, request.every);
+  if (!error.empty()) return error;
+
+  double energy = 0;
+  error = platform::parseRealOption("--energy", line.energy, energy);
+  if (!error.empty()) return error;
+  if (!std::isfinite(static_cast<float>(energy)))
+    return "--energy: \"" + line.energy + "\" is too large";
+  request.energy = static_cast<float>(energy);
+
+  if (!line.seed.empty()) {
+    int64_t seed = 0;
+    error = platform::parseIntegerOption("--seed", line.seed, 0, UINT32_MAX, seed);
+    if (!error.empty()) return error;
+    request.seed = static_cast<uint32_t>(seed);
+  }
+  return line.iext.empty() ? "" : readIext(line.iext, request);
+}
+
+std::string checkFileNames(const CommandLine& line) {
+  std::vector<std::pair<const char*, std::string>> outputs;
+  if (!line.csvPath.empty() && line.csvPath != "-") outputs.emplace_back("--csv", line.csvPath);
+  if (!line.screen.recordPath.empty()) outputs.emplace_back("--record", line.screen.recordPath);
+  if (!line.screen.screenshotPath.empty()) {
+    outputs.emplace_back("--screenshot", line.screen.screenshotPath);
+  }
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    const auto& [option, path] = outputs[i];
+    for (const std::string& input : {line.networkPath, line.environmentPath}) {
+      if (platform::sameFile(path, input)) {
+        return std::string(option) + " " + path + " would overwrite the input " + input;
+      }
+    }
+    for (size_t j = 0; j < i; ++j) {
+      if (platform::sameFile(path, outputs[j].second)) {
+        return std::string(option) + " and " + outputs[j].first + " name one file, " + path;
+      }
+    }
+  }
+  return "";
+}
+
+}  // namespace bugrun
