@@ -5,7 +5,6 @@
 // output ends the program with status 1 and a line that names the file and
 // the reason.
 #include <CLI/CLI.hpp>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -52,9 +51,7 @@ std::string passCsv(CsvOutput& csv, bool everything) {
   if (csv.pending.size() < kCsvPiece && !everything) return "";
   std::string error;
   if (csv.toStandardOutput) {
-    if (std::fwrite(csv.pending.data(), 1, csv.pending.size(), stdout) != csv.pending.size()) {
-      error = std::string("cannot write the CSV to standard output: ") + std::strerror(errno);
-    }
+    platform::writeStandardOutput(csv.pending, error);
   } else {
     error = platform::appendAtomicFile(
         csv.file, {reinterpret_cast<const uint8_t*>(csv.pending.data()), csv.pending.size()});

@@ -5,13 +5,29 @@
 #include <cstring>
 
 namespace platform {
+namespace {
+
+std::string outputFailure(int error) {
+  return std::string("cannot write standard output: ") + std::strerror(error != 0 ? error : EIO);
+}
+
+}  // namespace
+
+bool writeStandardOutput(std::string_view text, std::string& error) {
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) {
+    return true;
+  }
+  error = outputFailure(errno);
+  return false;
+}
 
 int finishStandardStreams(const char* program, int status) {
   errno = 0;
   const bool outputFailed = std::fflush(stdout) != 0 || std::ferror(stdout);
-  if (outputFailed) {
-    const int error = errno != 0 ? errno : EIO;
-    std::fprintf(stderr, "%s: cannot write standard output: %s\n", program, std::strerror(error));
+  const int error = errno;
+  if (outputFailed && status == 0) {
+    std::fprintf(stderr, "%s: %s\n", program, outputFailure(error).c_str());
   }
   const bool errorsFailed = std::fflush(stderr) != 0 || std::ferror(stderr);
   if ((outputFailed || errorsFailed) && status == 0) return 1;

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "simulator/network/records.h"
 
@@ -16,7 +17,18 @@ namespace bug {
 // the text cannot express (an unnamed slot, a record reached twice, a
 // circular connection list).
 std::string networkToText(const bug::Network& network);
+// A connection in a neuron's list from a name that no neuron of the network
+// has (the sending neuron, or the compound neuron of a gated or modulated
+// connection). The file is legal; a run that links it stops with the name.
+struct UnknownNeuron {
+  int line = 0;  // of the connection in the source
+  std::string name;
+  bool compound = false;
+};
+
 // The network of a source; throws SourceError (line and reason) on bad input.
 bug::Network networkFromText(std::string_view source);
+// The same, adding every connection from an unknown name to unknown.
+bug::Network networkFromText(std::string_view source, std::vector<UnknownNeuron>& unknown);
 
 }  // namespace bug

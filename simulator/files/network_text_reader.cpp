@@ -210,9 +210,34 @@ std::vector<int> assignPositions(const std::vector<Placed*>& records, const char
   return positions;
 }
 
+std::string nameOf(const char (&name)[bug::kNameSize]) {
+  return std::string(name, strnlen(name, bug::kNameSize));
+}
+
+void findUnknownNames(const std::vector<PlacedNeuron>& neurons,
+                      std::vector<UnknownNeuron>& unknown) {
+  auto known = [&](const char(&name)[bug::kNameSize]) {
+    for (const PlacedNeuron& neuron : neurons)
+      if (nameOf(neuron.record.name) == nameOf(name)) return true;
+    return false;
+  };
+  for (const PlacedNeuron& neuron : neurons) {
+    for (const PlacedConnection& c : neuron.list) {
+      if (!known(c.record.senderName)) unknown.push_back({c.line, nameOf(c.record.senderName)});
+      if (c.record.type != bug::kDirect && !known(c.record.compoundName))
+        unknown.push_back({c.line, nameOf(c.record.compoundName), true});
+    }
+  }
+}
+
 }  // namespace
 
 Network networkFromText(std::string_view source) {
+  std::vector<UnknownNeuron> ignored;
+  return networkFromText(source, ignored);
+}
+
+Network networkFromText(std::string_view source, std::vector<UnknownNeuron>& unknown) {
   const std::vector<SourceLine> lines = splitSource(source);
   if (lines.empty() || lines[0].words.size() != 1 || lines[0].words[0].text != "network")
     throw SourceError(lines.empty() ? 1 : lines[0].number,
@@ -393,6 +418,7 @@ Network networkFromText(std::string_view source) {
     c.senderIndex = connectionOrder[k]->senderIndex.value_or(defaultSenderIndex(network, c));
     c.compoundIndex = connectionOrder[k]->compoundIndex.value_or(defaultCompoundIndex(network, c));
   }
+  findUnknownNames(neurons, unknown);
   return network;
 }
 
