@@ -1,6 +1,7 @@
 #include "playback/player.h"
 
 #include "platform/graphics.h"
+#include "platform/input_file.h"
 #include "playback/file_number.h"
 #include "playback/playback_screen.h"
 #include "simulator/run/arena_view.h"
@@ -85,7 +86,7 @@ Stop startAgain(Screen& screen, Player& player) {
       drawRecordedPatch(screen, player.header.world, j, player.patchNow[j], 0);
     }
   }
-  player.file.reset(std::fopen(player.fileName.c_str(), "rb"));
+  player.file.reset(platform::openInputStream(player.fileName, player.openError));
   if (!player.file) return {"Cannot open " + player.fileName + "\n", kReopenFailedStatus};
   uint8_t skipped[4];
   (void)std::fread(skipped, 1, sizeof skipped, player.file.get());
@@ -137,7 +138,7 @@ std::string preparePlayback(Player& player, int argc, const char* const* argv, i
   player.stepDelay = 0;
   player.plotStep = 0;
   player.fileName = argv[1];
-  player.file.reset(std::fopen(player.fileName.c_str(), "rb"));
+  player.file.reset(platform::openInputStream(player.fileName, player.openError));
   if (!player.file) return "Cannot open " + player.fileName + "\n";
   if (!readRecordingMagic(player.file.get())) return "Illegal file\n";
   player.fileNumberText = fileNumberText(player.fileName);

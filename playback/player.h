@@ -21,7 +21,8 @@ struct FileCloser {
 struct Player {
   FrameStore store;
   std::unique_ptr<std::FILE, FileCloser> file;
-  std::string fileName;  // as given, for reopening at the end
+  std::string fileName;   // as given, for reopening at the end
+  std::string openError;  // why the file did not open: file name and reason
   std::string fileNumberText;
   RecordingHeader header;
   bug::GraphSpec graphSpecs[bug::kGraphSlots]{};  // the recorded slots
@@ -43,7 +44,9 @@ struct Stop {
 
 // The start up to the graphics mode: argument, frame store, file, header,
 // first group of frames. Returns the message to print on standard output
-// before ending with status 0, or an empty text when the playback can start.
+// before ending with kStartFailedStatus, or an empty text when the playback
+// can start. The file is opened only when it is a regular file, without
+// blocking on a FIFO.
 // maxBlocks limits the frame store (see allocateFrameStore).
 std::string preparePlayback(Player& player, int argc, const char* const* argv,
                             int maxBlocks = kAllocatedBlocks);
@@ -59,6 +62,8 @@ bug::RecordingFrame currentFrame(const Player& player);
 // result says why.
 Stop showFrame(platform::Screen& screen, Player& player);
 
+// Exit status when the file cannot be played: its messages at the start.
+inline constexpr int kStartFailedStatus = 1;
 // Exit status when the file can no longer be read for starting again.
 inline constexpr int kReopenFailedStatus = 2;
 

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "simulator/files/recording_file.h"
 #include "simulator/core/run_settings.h"
+#include "simulator/files/recording_file.h"
 
 namespace playback {
 

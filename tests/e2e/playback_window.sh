@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # A run recorded in the simulator's window is played back in a window of its
 # own: the screenshots show what the headless playback shows after the same
-# keys, Esc ends with status 0. Also: the messages before the window, and no
-# display gives the graphics message and status 1.
+# keys, Esc ends with status 0. Also: the messages before the window with
+# status 1, and no display gives the graphics message and status 1.
 set -euo pipefail
 source "$(dirname "$0")/lib/harness.bash" "$@"
 
 status=0
 out=$("$bin/playback") || status=$?
-[ "$status" = 0 ] && [ "$out" = "Must include filename as command line parameter" ] ||
+[ "$status" = 1 ] && [ "$out" = "Must include filename as command line parameter" ] ||
   e2e_fail "no argument: status $status, output: $out"
 status=0
-out=$("$bin/playback" "$scratch/none.sav") || status=$?
-[ "$status" = 0 ] && [ "$out" = "Cannot open $scratch/none.sav" ] ||
+out=$("$bin/playback" "$scratch/none.sav" 2>/dev/null) || status=$?
+[ "$status" = 1 ] && [ "$out" = "Cannot open $scratch/none.sav" ] ||
   e2e_fail "missing file: status $status, output: $out"
 
 # Record about a second of the walker to ns1.sav.

@@ -103,23 +103,42 @@ TEST_F(ListerProgram, PromptsWaitsForAKeyAndPrintsWithLineFeedsOnly) {
   }
 }
 
-TEST_F(ListerProgram, StandardOutputAsPrinterFollowsThePrompt) {
+TEST_F(ListerProgram, StandardOutputAsPrinterTakesTheListingAndTheTerminalThePrompt) {
   writeSolo("solo.nrn");
   const Result r = run("solo.nrn", "</dev/null", "-");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, std::string(kPrompt) + kSoloListing);
+  EXPECT_EQ(r.out, kSoloListing);
+  EXPECT_EQ(r.err, kPrompt);
 }
 
-TEST_F(ListerProgram, WrongArgumentsAndUnopenableFilesEndSilently) {
+TEST_F(ListerProgram, WrongArgumentsAndUnopenableFilesSayWhyOnStandardError) {
   writeSolo("solo.nrn");
-  for (const char* arguments : {"", "solo.nrn solo.nrn", "missing.nrn", "."}) {
-    SCOPED_TRACE(arguments);
-    const Result r = run(arguments);
-    EXPECT_NE(r.status, 0);
+  const struct {
+    const char* arguments;
+    const char* says;
+  } cases[] = {{"", "lister FILE"},
+               {"solo.nrn solo.nrn", "lister FILE"},
+               {"missing.nrn", "Cannot open missing.nrn: No such file or directory"},
+               {".", "Cannot open .: not a regular file"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Result r = run(c.arguments);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     EXPECT_FALSE(fs::exists(printer));
   }
+}
+
+TEST_F(ListerProgram, APrinterFileThatNamesTheInputIsRefusedBeforeThePrompt) {
+  writeSolo("solo.nrn");
+  const std::string before = slurp(dir / "solo.nrn");
+  const Result r = run("solo.nrn", "</dev/null", (dir / "." / "solo.nrn").string());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("would overwrite"), std::string::npos) << r.err;
+  EXPECT_EQ(slurp(dir / "solo.nrn"), before);
 }
 
 TEST_F(ListerProgram, ADamagedFileGetsOneLineAndNoPrompt) {
