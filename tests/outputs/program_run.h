@@ -1,0 +1,81 @@
+// Running the programs as a user does, in a scratch folder, for the tests of
+// their outputs: the status, standard output and standard error of a shell
+// command, and the files the folder holds.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace outputs {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+inline std::string contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeText(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A folder of its own for each test, removed afterwards.
+struct Scratch {
+  Scratch() {
+    std::string pattern = (fs::temp_directory_path() / "outputs-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+  // Runs command in the folder (standard input from /dev/null); its output
+  // and errors are kept apart from the folder's files.
+  Result run(const std::string& command) const {
+    const fs::path out = dir.string() + ".out", err = dir.string() + ".err";
+    const std::string line = "cd '" + dir.string() + "' && (" + command + ") </dev/null >'" +
+                             out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(line.c_str());
+    Result result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(out), contents(err)};
+    fs::remove(out);
+    fs::remove(err);
+    return result;
+  }
+  // Names in the folder (and in its sub-folders) that look like temporary files.
+  std::vector<std::string> temporaryFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+      const std::string name = entry.path().filename().string();
+      if (name.find(".tmp") != std::string::npos) names.push_back(name);
+    }
+    return names;
+  }
+  fs::path dir;
+};
+
+// The programs, built beside the tests.
+inline std::string program(const char* name) {
+  return std::string(PROGRAM_DIR) + "/" + name;
+}
+
+// Whether a file holds a recording's header and whole groups of 10 frames
+// only (or nothing at all).
+inline bool holdsWholeGroups(const fs::path& path) {
+  const auto size = static_cast<long>(fs::file_size(path));
+  return size == 0 || (size >= 125 && (size - 125) % 860 == 0);
+}
+
+}  // namespace outputs
