@@ -7,10 +7,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bug::World world = bug::startWorld();
-  bug::RunSettings settings;
-  const std::vector<uint8_t> before = bug::encodeEnvironmentFile(world, settings);
-  bug::ReadResult result = bug::decodeEnvironmentFile({data, size}, world, settings);
-  std::vector<uint8_t> after = bug::encodeEnvironmentFile(world, settings);
+  bug::GraphSpec graphSpecs[bug::kGraphSlots]{};
+  const std::vector<uint8_t> before = bug::encodeEnvironmentFile(world, graphSpecs);
+  bug::ReadResult result = bug::decodeEnvironmentFile({data, size}, world, graphSpecs);
+  std::vector<uint8_t> after = bug::encodeEnvironmentFile(world, graphSpecs);
   if (result.status != bug::ReadStatus::ok) {
     if (after != before) std::abort();
     return 0;

@@ -14,49 +14,49 @@
 
 namespace {
 
-void checkRefusal(const bugnet::SourceError& error) {
+void checkRefusal(const bug::SourceError& error) {
   if (error.line < 1 || std::string_view(error.what()).empty()) std::abort();
 }
 
 void network(std::string_view source) {
   auto read = std::make_unique<bug::Network>();
   try {
-    *read = bugnet::networkFromText(source);
-  } catch (const bugnet::SourceError& error) {
+    *read = bug::networkFromText(source);
+  } catch (const bug::SourceError& error) {
     checkRefusal(error);
     return;
   }
   std::string text;
   try {
-    text = bugnet::networkToText(*read);
+    text = bug::networkToText(*read);
   } catch (const std::runtime_error&) {
     return;  // a network the text form cannot express again
   }
   auto again = std::make_unique<bug::Network>();
   try {
-    *again = bugnet::networkFromText(text);
-  } catch (const bugnet::SourceError&) {
+    *again = bug::networkFromText(text);
+  } catch (const bug::SourceError&) {
     std::abort();
   }
   if (bug::encodeNeuronFile(*again) != bug::encodeNeuronFile(*read)) std::abort();
 }
 
 void environment(std::string_view source) {
-  bugnet::Environment read;
+  bug::Environment read;
   try {
-    read = bugnet::environmentFromText(source);
-  } catch (const bugnet::SourceError& error) {
+    read = bug::environmentFromText(source);
+  } catch (const bug::SourceError& error) {
     checkRefusal(error);
     return;
   }
-  bugnet::Environment again;
+  bug::Environment again;
   try {
-    again = bugnet::environmentFromText(bugnet::environmentToText(read));
-  } catch (const bugnet::SourceError&) {
+    again = bug::environmentFromText(bug::environmentToText(read));
+  } catch (const bug::SourceError&) {
     std::abort();
   }
-  if (bug::encodeEnvironmentFile(again.world, again.settings) !=
-      bug::encodeEnvironmentFile(read.world, read.settings)) {
+  if (bug::encodeEnvironmentFile(again.world, again.graphSpecs) !=
+      bug::encodeEnvironmentFile(read.world, read.graphSpecs)) {
     std::abort();
   }
 }
