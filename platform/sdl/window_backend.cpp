@@ -3,16 +3,16 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "platform/frame.h"
 #include "platform/png_file.h"
+#include "platform/scaled_picture.h"
 #include "platform/sdl/key_translation.h"
 
 namespace platform {
@@ -31,8 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 class WindowBackend : public Backend {
  public:
-  WindowBackend(SDL_Window* window_, SDL_Renderer* renderer_, SDL_Texture* texture_)
-      : window(window_), renderer(renderer_), texture(texture_) {
+  explicit WindowBackend(SDL_Window* window_) : window(window_) {
     SDL_DisplayMode mode;
     int refresh = 60;
     if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) {
@@ -43,8 +42,6 @@ class WindowBackend : public Backend {
   }
 
   ~WindowBackend() override {
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
   }
@@ -173,58 +170,61 @@ class WindowBackend : public Backend {
 
   bool cursorOn() { return nowMs() / kBlinkMs % 2 == 0; }
 
-  // Shows the screen; a picture that did not change since it was last shown
-  // is not sent again (unless the window lost it).
+  // Shows the screen: the parts of the picture that changed since it was
+  // last shown, or all of it when the window lost it.
   void draw(const Screen& screen) {
     cursorDrawn = cursorOn();
     composeFrame(screen, cursorDrawn, *frame);
     presentPending = false;
     lastPresent = Clock::now();
-    if (!windowDamaged &&
-        std::memcmp(frame->pixels, shownFrame->pixels, sizeof frame->pixels) == 0) {
-      return;
+    // The surface is made again after a resize; a new one holds nothing yet.
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || surface->w <= 0 || surface->h <= 0) return;
+    if (surface != shownSurface || surface->w != shownWidth || surface->h != shownHeight) {
+      windowDamaged = true;
     }
-    windowDamaged = false;
-    std::swap(frame, shownFrame);
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-      for (int y = 0; y < kScreenHeight; ++y) {
-        auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-        for (int x = 0; x < kScreenWidth; ++x) line[x] = argb[shownFrame->pixels[y][x] & 0x0F];
-      }
-      SDL_UnlockTexture(texture);
-    }
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer, &width, &height);
-    // The old display's 4:3 shape, as large as fits, centred with black bars.
-    SDL_Rect target{0, 0, width, height};
-    if (static_cast<int64_t>(width) * 3 > static_cast<int64_t>(height) * 4) {
-      target.w = height * 4 / 3;
-      target.x = (width - target.w) / 2;
+    std::vector<PixelRect> areas;
+    if (windowDamaged) {
+      areas.push_back({0, 0, kScreenWidth, kScreenHeight});
     } else {
-      target.h = width * 3 / 4;
-      target.y = (height - target.h) / 2;
+      areas = changedAreas(*shownFrame, *frame);
+      if (areas.empty()) return;
     }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, &target);
-    SDL_RenderPresent(renderer);
-  }
-
-  static std::array<uint32_t, 16> makeArgb() {
-    std::array<uint32_t, 16> colours{};
-    for (size_t i = 0; i < colours.size(); ++i) {
-      colours[i] = 0xFF000000u | uint32_t{kPalette[i].red} << 16 |
-                   uint32_t{kPalette[i].green} << 8 | kPalette[i].blue;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (windowDamaged) {
+      shownSurface = surface;
+      shownWidth = surface->w;
+      shownHeight = surface->h;
+      scale = makePictureScale(pictureInWindow(surface->w, surface->h));
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     }
-    return colours;
+    PixelTarget pixels{
+        static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->format->BytesPerPixel, {}};
+    for (size_t i = 0; i < pixels.colours.size(); ++i) {
+      pixels.colours[i] =
+          SDL_MapRGB(surface->format, kPalette[i].red, kPalette[i].green, kPalette[i].blue);
+    }
+    std::vector<SDL_Rect> rects;
+    for (const PixelRect& area : areas) {
+      const PixelRect covered = drawScaled(*frame, area, scale, pixels);
+      if (covered.width > 0 && covered.height > 0)
+        rects.push_back({covered.x, covered.y, covered.width, covered.height});
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    std::swap(frame, shownFrame);
+    if (windowDamaged) {
+      windowDamaged = false;
+      SDL_UpdateWindowSurface(window);
+    } else if (!rects.empty()) {
+      SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+    }
   }
 
   SDL_Window* window;
-  SDL_Renderer* renderer;
-  SDL_Texture* texture;
-  const std::array<uint32_t, 16> argb = makeArgb();
+  PictureScale scale;
+  const SDL_Surface* shownSurface = nullptr;  // the surface the picture was drawn on
+  int shownWidth = 0;
+  int shownHeight = 0;
   std::unique_ptr<Frame> frame = std::make_unique<Frame>();       // being composed
   std::unique_ptr<Frame> shownFrame = std::make_unique<Frame>();  // in the window
   const Screen* shown = nullptr;  // the screen last presented, for redraws
@@ -242,7 +242,6 @@ class WindowBackend : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> openWindowBackend(const std::string& title, std::string& error) {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -256,22 +255,21 @@ std::unique_ptr<Backend> openWindowBackend(const std::string& title, std::string
     error = "no display found (DISPLAY or WAYLAND_DISPLAY is not set or does not answer)";
     return nullptr;
   }
+  // On X11 the window's pixels are the X server's shared image. SDL would
+  // otherwise make them an OpenGL texture, which without a GPU means a
+  // software GL renderer costing far more than the picture (a user with a GPU
+  // may ask for it by SDL_FRAMEBUFFER_ACCELERATION=1).
+  if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Window* window =
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth,
                        kStartHeight, SDL_WINDOW_RESIZABLE);
-  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-  SDL_Texture* texture =
-      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   kScreenWidth, kScreenHeight)
-               : nullptr;
-  if (!texture) {
+  if (!window || !SDL_GetWindowSurface(window)) {
     error = SDL_GetError();
-    if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
     return nullptr;
   }
-  return std::make_unique<WindowBackend>(window, renderer, texture);
+  return std::make_unique<WindowBackend>(window);
 }
 
 }  // namespace platform
