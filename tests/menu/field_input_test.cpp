@@ -114,6 +114,23 @@ TEST_F(FieldInput, ArrowKeyErasesTheValueAndIsIgnored) {
   EXPECT_EQ(platform.screen.cursorColumn, 7);
 }
 
+// F11, Shift+F1, Shift+Tab and Ctrl+Left give character 0 as the arrows do:
+// each starts an empty line in which it is ignored; a digit typed after it
+// is the value.
+TEST(FieldInputKeys, EveryCharacterZeroKeyStartsAnEmptyLine) {
+  for (const uint16_t key : {platform::makeKey(0, 0x85), platform::makeKey(0, 84),
+                             platform::makeKey(0, 0x0F), platform::makeKey(0, 0x73)}) {
+    platform::HeadlessBackend backend;
+    platform::Platform platform{backend};
+    int16_t value = 345;
+    backend.pushKey(key);
+    backend.typeText("42\r");
+    EXPECT_EQ(askInteger(platform, prompt(value), kField, 5, 99, value), FieldOutcome::stored);
+    EXPECT_EQ(value, 42) << std::hex << key;
+    EXPECT_EQ(rowText(platform.screen, 2).substr(0, 12), "Size: 42    ") << std::hex << key;
+  }
+}
+
 TEST_F(FieldInput, RefusedValueAsksAgainShowingTheOldValue) {
   int16_t value = 345;
   backend.typeText("1000\r");  // limit 4: "100", outside 5..99
