@@ -17,10 +17,12 @@ struct IextCommand {
   float value = 0.0f;  // nA, for set
 };
 
-// Interprets a typed line against the plot slots. A number that is not
-// finite, or of absolute value 100 or more, is ignored.
+// Interprets a typed line against the plot slots. A number of absolute
+// value 100 or more (infinity too) as float32, or "nan", is ignored.
 IextCommand parseIextLine(std::string_view line, const RunSettings& settings);
-// The longest decimal number at the start of text (after blanks), 0 when none.
-double leadingDecimal(std::string_view text);
+// The number at the start of text as the standard decimal-to-real
+// conversion reads it: blanks, a sign, decimal or hexadecimal digits with a
+// fraction and an exponent, "inf", "infinity" or "nan"; 0 when none.
+double leadingNumber(std::string_view text);
 
 }  // namespace bug
