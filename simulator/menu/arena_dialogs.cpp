@@ -8,6 +8,12 @@
 namespace bug {
 namespace {
 
+// The heading in degrees (with 3.14159, in double precision), before
+// truncation.
+double headingDegrees(float heading) {
+  return static_cast<double>(heading) * 180.0 / kPi;
+}
+
 void writeHeading(platform::Screen& screen, const std::string& heading) {
   platform::gotoXY(screen, 1, 1);
   platform::writeText(screen, heading);
@@ -85,13 +91,21 @@ void initialConditionsCommand(Session& session) {
                world.bug.y) == FieldOutcome::escaped)
     return;
 
-  double degrees = static_cast<double>(world.bug.heading) * 180.0 / kPi;
-  int16_t angle = truncateToInt16(degrees);
-  FieldOutcome outcome = askInteger(
-      platform, formatText("Enter bug angle (0 - 359): %d    ", truncateToInt32(degrees)),
-      {28, 3, 6, 4}, 0, 359, angle);
+  const Field angleField{28, 3, 6, 4};
+  int16_t angle = truncateToInt16(headingDegrees(world.bug.heading));
+  FieldOutcome outcome = askInteger(platform,
+                                    formatText("Enter bug angle (0 - 359): %d    ",
+                                               truncateToInt32(headingDegrees(world.bug.heading))),
+                                    angleField, 0, 359, angle, false);
   if (outcome == FieldOutcome::escaped) return;
-  if (outcome == FieldOutcome::stored) world.bug.heading = static_cast<float>(angle * kPi / 180.0);
+  if (outcome == FieldOutcome::stored) {
+    world.bug.heading = static_cast<float>(angle * kPi / 180.0);
+    // Written back as the prompt shows it, from the stored heading: 30 comes
+    // back as 29.
+    platform::gotoXY(platform.screen, angleField.column, angleField.row);
+    platform::writeFormatted(platform.screen, "%d",
+                             truncateToInt32(headingDegrees(world.bug.heading)));
+  }
 
   // Enter at the last question ends the dialog as Esc does.
   askWhole(platform, "Enter energy (100 - 999): %d    ", {27, 4, 6, 4}, 100, 999, world.energy);

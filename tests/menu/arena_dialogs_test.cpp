@@ -98,6 +98,23 @@ TEST_F(MenuTest, InitialConditionsStoreAndShowBack) {
   EXPECT_EQ(text(3), "Enter bug angle (0 - 359): 29");
 }
 
+// The value written back after an entry is the stored heading, truncated:
+// I Enter Enter 30 Enter shows 29 on row 3 while the energy is asked.
+TEST_F(MenuTest, TheTypedHeadingIsWrittenBackAsStored) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {{"30", "29 "}, {"90", "90 "}, {"0", "0  "}, {"359", "358"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    session = std::make_unique<Session>(platform);
+    runUntilKeysEnd(std::string("i\r\r") + c.typed + "\r");
+    EXPECT_EQ(row(3).substr(0, 30), std::string("Enter bug angle (0 - 359): ") + c.shown);
+    EXPECT_EQ(platform::rowText(platform.screen, 4).substr(0, 26), "Enter energy (100 - 999): ");
+  }
+}
+
 TEST_F(MenuTest, InitialConditionRanges) {
   struct Case {
     const char* keys;
