@@ -25,6 +25,7 @@ void drawRunStart(platform::Screen& screen, const Trial& trial, RunState& run) {
 int16_t runStep(platform::Screen& screen, Trial& trial, RunState& run) {
   if (stepTrial(trial) != 0) {
     drawRipMark(screen);
+    run.died = true;
     return 1;
   }
   const int16_t stepCount = trial.stepCount;

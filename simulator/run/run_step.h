@@ -19,6 +19,7 @@ struct RunState {
   int16_t recordingNumber = 0;  // 1..10: the file nsN.sav being written; 0 none
   double plotTime = 0.0;        // seconds since the current plot sweep began
   bool iextChanged = false;
+  bool died = false;  // a tick of this run reported the bug's death
   Recording recording;
   BugFigure figure{};   // the bug as last drawn, erased by the next redraw
   BugState shownBug{};  // the bug the figure was drawn from (its foot and mouth states)

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -12,6 +13,7 @@
 #include "simulator/run/run_screen.h"
 #include "simulator/run/run_step.h"
 #include "simulator/widgets/field_input.h"
+#include "simulator/widgets/window_title.h"
 
 namespace bug {
 
@@ -19,7 +21,7 @@ namespace {
 
 using platform::Platform;
 
-constexpr const char* kProgramTitle = "simulator";
+constexpr std::string_view kDiedNote = "died: set a new energy with I";
 
 // Shows a linking error on rows 1 and 2 of the text screen until a key.
 void reportLinkError(Platform& platform, const LinkError& error) {
@@ -34,15 +36,20 @@ void reportLinkError(Platform& platform, const LinkError& error) {
   hideCursor(screen);
 }
 
-void showPace(Platform& platform, int16_t pace) {
-  platform.backend.setTitle(std::string(kProgramTitle) + " - pace " + paceName(pace));
+// The window title of a run: the pace, and what the run screen does not
+// show: the Iext line while it is typed (it is not echoed), or, once the bug
+// has died, how a later run gets a live bug.
+void showRunTitle(Platform& platform, const RunState& run, std::string_view typing = {}) {
+  const std::string paceNote = "pace " + paceName(run.settings.pace);
+  platform.backend.setTitle(
+      windowTitle({paceNote, typing.empty() && run.died ? kDiedNote : typing}));
 }
 
 // Handles '+' and '-'; true when the key was one of them.
-bool paceKey(Platform& platform, ScreenSettings& settings, uint8_t character) {
+bool paceKey(Platform& platform, RunState& run, uint8_t character) {
   if (character != '+' && character != '-') return false;
-  settings.pace = changePace(settings.pace, character == '+' ? 1 : -1);
-  showPace(platform, settings.pace);
+  run.settings.pace = changePace(run.settings.pace, character == '+' ? 1 : -1);
+  showRunTitle(platform, run);
   return true;
 }
 
@@ -56,7 +63,7 @@ int16_t runContinuous(Platform& platform, Trial& trial, RunState& run) {
       const uint8_t character = platform::characterCode(platform::readKey(platform));
       if (character == platform::kEsc) return 1;
       if (character == platform::kSpace) return 0;
-      if (paceKey(platform, run.settings, character)) restartPacer(pacer, platform.backend.nowMs());
+      if (paceKey(platform, run, character)) restartPacer(pacer, platform.backend.nowMs());
     }
     const int waitMs = pacerTick(pacer, run.settings.pace, platform.backend.nowMs());
     if (waitMs > 0) platform::delay(platform, waitMs);
@@ -74,15 +81,25 @@ bool startRecording(Platform& platform, Trial& trial, RunState& run,
                         number);
 }
 
+// The Iext line as the title shows it while it is typed; characters without
+// a glyph of their own there show as '?'.
+std::string typingNote(std::string_view line) {
+  std::string note = "typing Iext: ";
+  for (char character : line) note += character >= ' ' && character < 127 ? character : '?';
+  return note + "_";
+}
+
 // Reads the rest of a line begun with a digit (no echo, until Enter) and
 // applies it.
 void readIextSetting(Platform& platform, Trial& trial, RunState& run, char first) {
   std::string line(1, first);
   for (;;) {
+    showRunTitle(platform, run, typingNote(line));
     const uint8_t character = platform::characterCode(platform::readKey(platform));
     if (character == platform::kEnter) break;
     if (line.size() < kIextLineCapacity) line.push_back(static_cast<char>(character));
   }
+  showRunTitle(platform, run);
   RunSettings& settings = trial.settings;
   const IextCommand command = parseIextLine(line, settings);
   if (command.kind == IextCommand::Kind::ignore) return;
@@ -128,11 +145,16 @@ int16_t simulate(Platform& platform, Trial& trial, ScreenSettings& screenSetting
   RunSettings& settings = trial.settings;
   const RunEnd end{platform};
   RunState run{screenSettings};
+  bool diedShown = false;  // the title tells of the death
   platform::Screen& screen = platform.screen;
   drawRunStart(screen, trial, run);
-  showPace(platform, screenSettings.pace);
+  showRunTitle(platform, run);
 
   for (;;) {
+    if (run.died && !diedShown) {
+      diedShown = true;
+      showRunTitle(platform, run);
+    }
     const uint16_t key = platform::readKey(platform);
     const uint8_t character = static_cast<uint8_t>(std::toupper(platform::characterCode(key)));
     const bool isRecording = run.recordingNumber != 0;
@@ -181,7 +203,7 @@ int16_t simulate(Platform& platform, Trial& trial, ScreenSettings& screenSetting
         if (character >= '0' && character <= '9') {
           readIextSetting(platform, trial, run, static_cast<char>(character));
         } else {
-          paceKey(platform, screenSettings, character);
+          paceKey(platform, run, character);
         }
         break;
     }

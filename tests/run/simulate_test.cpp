@@ -140,6 +140,60 @@ TEST_F(Simulate, IextLineSetsAndClearsTheInjection) {
   EXPECT_TRUE(test::regionBlank(screen(), 455, 336, 629, 348));
 }
 
+TEST_F(Simulate, IextLineReadsHexAndLeavesTheCurrentForNanAndInfinity) {
+  type("3=0x10\r");
+  keys({kKeyEsc});
+  run();
+  EXPECT_FLOAT_EQ(sim->settings.Iext, 16.0f);
+  EXPECT_TRUE(showsTextEndingAt(screen(), 629, 336, "Iext(Motor)[nA]:16.0", 3));
+
+  type("3=nan\r3=inf\r3=-infinity\r");
+  keys({kKeyEsc});
+  run();
+  EXPECT_EQ(sim->settings.iextSlot, 2);
+  EXPECT_FLOAT_EQ(sim->settings.Iext, 16.0f);
+  EXPECT_TRUE(showsTextEndingAt(screen(), 629, 336, "Iext(Motor)[nA]:16.0", 3));
+}
+
+// Keys that give character 0 and a scan code outside F1..F10: Shift+F1 (84),
+// Shift+Tab (15), F11 (0x85), Ctrl+F10 (103).
+TEST_F(Simulate, ShiftedFunctionKeysShiftTabAndF11AreIgnored) {
+  keys({platform::makeKey(0, 84), platform::makeKey(0, 0x0F), platform::makeKey(0, 0x85),
+        platform::makeKey(0, 103), kKeyEsc});
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(screenSettings.neuronListShown, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+  EXPECT_TRUE(showsText(screen(), 226, 336, "Menu  Tab:ChgPlots", 3));
+}
+
+TEST_F(Simulate, TheTitleShowsTheIextLineBeingTypedAndTheDeath) {
+  struct TitleBackend : platform::HeadlessBackend {
+    std::vector<std::string> titles;
+    void setTitle(const std::string& title) override { titles.push_back(title); }
+  } backend;
+  platform::Platform titled(backend);
+  sim->world.energy = 0.0625f;
+  backend.typeText("3=4\r");
+  backend.pushKey(kKeySpace);  // the bug dies in the second tick
+  backend.typeText("0\r");
+  backend.pushKey(kKeyEsc);
+  simulate(titled, *sim, screenSettings, dir.string());
+  const std::string pace = "simulator - pace 1x";
+  const std::string died = pace + " - died: set a new energy with I";
+  const std::vector<std::string> expected = {pace,
+                                             pace + " - typing Iext: 3_",
+                                             pace + " - typing Iext: 3=_",
+                                             pace + " - typing Iext: 3=4_",
+                                             pace,
+                                             died,
+                                             pace + " - typing Iext: 0_",
+                                             died,
+                                             "simulator"};
+  EXPECT_EQ(backend.titles, expected);
+  // In the colour the Iext label left.
+  EXPECT_TRUE(showsText(titled.screen, 430, 336, "RIP", 3));
+}
+
 TEST_F(Simulate, RecordingWritesGroupsOfTenFramesOfFourTicks) {
   type("3=-2.25\r");
   keys({functionKey(1)});
