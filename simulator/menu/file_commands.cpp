@@ -5,6 +5,7 @@
 #include "simulator/files/neuron_file.h"
 #include "simulator/menu/commands.h"
 #include "simulator/widgets/field_input.h"
+#include "simulator/widgets/window_title.h"
 
 namespace bug {
 namespace {
@@ -19,12 +20,32 @@ void writePrompt(platform::Screen& screen, const std::string& text) {
 
 enum class Answer { leave, skip, read };
 
+// The window title's note while a question is asked again because its file
+// did not open (the screen shows the same prompt as before); the plain title
+// comes back when the question is answered.
+struct NotOpenedNote {
+  platform::Platform& platform;
+  bool shown = false;
+  void show(const std::string& name) {
+    platform.backend.setTitle(windowTitle(
+        {formatText("could not open \"%s\": type another name, or Esc", name.c_str())}));
+    shown = true;
+  }
+  void clear() {
+    if (shown) platform.backend.setTitle(kProgramTitle);
+    shown = false;
+  }
+  ~NotOpenedNote() { clear(); }
+};
+
 // Asks for a file name until one reads (read), or until Esc (leave) or Enter
-// (skip). A file that does not open is asked for again silently, a damaged
-// one after its message; neither changes anything.
+// (skip). A file that does not open is asked for again without a word on the
+// screen (the title says it), a damaged one after its message; neither
+// changes anything.
 template <typename Read>
 Answer askAndRead(platform::Platform& platform, const char* prompt, int column, std::string& typed,
                   Read read) {
+  NotOpenedNote note{platform};
   for (;;) {
     writePrompt(platform.screen, std::string(prompt) + std::string(39, ' '));
     uint8_t character = platform::characterCode(waitForKeyAt(platform, column, 1));
@@ -35,8 +56,12 @@ Answer askAndRead(platform::Platform& platform, const char* prompt, int column, 
     typed = readLine(platform, kNameLimit);
     ReadResult result = read(typed);
     if (result.status == ReadStatus::ok) return Answer::read;
-    if (result.status == ReadStatus::invalid)
+    if (result.status == ReadStatus::cannotOpen) {
+      note.show(typed);
+    } else {
+      note.clear();
       showMessageAndWait(platform, kMessageRow, result.message);
+    }
   }
 }
 

@@ -1,4 +1,6 @@
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "../files/scratch_dir.h"
 #include "menu_fixture.h"
@@ -74,6 +76,23 @@ TEST_F(FileCommandTest, FileThatDoesNotOpenIsAskedForAgain) {
   EXPECT_EQ(session->neuronFileName, nrn);
   EXPECT_EQ(network().neuronCount, 1);
   EXPECT_EQ(session->environmentFileName, "");
+}
+
+TEST_F(FileCommandTest, TheTitleSaysWhyAQuestionComesAgain) {
+  struct TitleBackend : platform::HeadlessBackend {
+    std::vector<std::string> titles;
+    void setTitle(const std::string& title) override { titles.push_back(title); }
+  } titled;
+  platform::Platform titledPlatform{titled};
+  auto titledSession = std::make_unique<Session>(titledPlatform);
+  const std::string missing = dir.file("missing.nrn");
+  titled.typeText("r" + missing + "\r" + neuronFile("c.nrn", "c") + "\rnothere.env\r\x1bq");
+  runMainMenu(*titledSession);
+  const std::vector<std::string> expected = {
+      "simulator - could not open \"" + missing + "\": type another name, or Esc", "simulator",
+      "simulator - could not open \"nothere.env\": type another name, or Esc", "simulator"};
+  EXPECT_EQ(titled.titles, expected);
+  EXPECT_STREQ(titledSession->trial.network.neurons[0].name, "c");
 }
 
 TEST_F(FileCommandTest, DamagedFilesShowAMessageAndAreAskedForAgain) {
