@@ -39,7 +39,7 @@ void writeState(platform::Screen& screen, const Connection& record, int row) {
 }  // namespace
 
 int lastReachableLine(int n) {
-  return n == kListRows ? n - 1 : n;
+  return n >= kListRows ? n - 1 : n;
 }
 
 void settleCursor(ListCursor& cursor, int n) {

@@ -13,10 +13,11 @@ inline constexpr int kLastListRow = 23;
 inline constexpr int kListRows = kLastListRow - kFirstListRow + 1;
 
 // Which lines of the list the cursor can reach and which are on screen. Line
-// i is working record i; line n is the new-connection line. With at most 21
-// connections every line stands on row i + 3 and the new-connection line is
-// reachable only while it lies on row 23 or above. A longer list (possible in
-// a file) scrolls, and the new-connection line follows its last connection.
+// i is working record i; line n is the new-connection line, reachable only
+// while n is below 21 (it then lies on row 23 or above), so that no list
+// grows past 21 here. With at most 21 connections every line stands on row
+// i + 3; a longer list (possible in a file) scrolls so that every connection
+// can be reached.
 struct ListCursor {
   int line = 0;
   int column = 0;

@@ -14,13 +14,14 @@ void writeAt(platform::Screen& screen, int column, int row, std::string_view tex
 
 void writeNumberAt(platform::Screen& screen, int column, int row, const char* format,
                    double value) {
+  // Room for any finite double in the editor's formats ("%.2f" of the
+  // largest takes 312 characters).
   char text[400];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
   std::snprintf(text, sizeof text, format, value);
 #pragma GCC diagnostic pop
-  const std::string_view shown(text);
-  writeAt(screen, column, row, shown.substr(0, platform::kTextColumns + 1 - column));
+  writeAt(screen, column, row, text);
 }
 
 void writeKeyBar(platform::Screen& screen, std::string_view text) {

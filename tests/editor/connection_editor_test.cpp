@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "tests/editor/editor_harness.h"
 
@@ -180,56 +181,71 @@ TEST_F(ConnectionEditorTest, TwentyOneConnectionsFillTheScreenWithoutANewLine) {
   EXPECT_FALSE(run());
 }
 
-TEST_F(ConnectionEditorTest, LongerListsScrollSoThatEveryLineIsReachable) {
-  openWithCount(25);
-  check([&] {
-    EXPECT_EQ(word(3, 3), "s0");
-    EXPECT_EQ(word(23, 3), "s20");
-  });
-  key(platform::kKeyUp);  // to the new-connection line after the last one
+// A list longer than 21 (from a file) has no new-connection line either:
+// from the first line Up goes to its last connection.
+TEST_F(ConnectionEditorTest, TwentyTwoConnectionsDoNotGrow) {
+  openWithCount(22);
+  key(platform::kKeyUp);
   check([&] {
     EXPECT_EQ(cursor(), std::make_pair(3, 23));
-    EXPECT_EQ(text(23), "");
-    EXPECT_EQ(word(22, 3), "s24");
-    EXPECT_EQ(word(3, 3), "s5");
+    EXPECT_EQ(word(23, 3), "s21");
+    EXPECT_EQ(word(3, 3), "s1");
   });
-  key(platform::kKeyUp);
-  ctrl('d');  // deletes s24
-  check([&] {
-    EXPECT_EQ(cursor(), std::make_pair(3, 22));
-    EXPECT_EQ(text(22), "");  // now the new-connection line
-    EXPECT_EQ(word(21, 3), "s23");
-  });
+  type("z");  // renames the last connection
+  enter();
+  key(platform::kKeyLeft);
   key(platform::kKeyDown);  // wraps to the first line
   check([&] {
     EXPECT_EQ(cursor(), std::make_pair(3, 3));
     EXPECT_EQ(word(3, 3), "s0");
   });
+  esc();
+  ctrl('s');
+  EXPECT_FALSE(run());
+  std::vector<std::string> senders;
+  for (int16_t link = network.neurons[0].connections; link != kNoLink;
+       link = network.connectionPool[link].next) {
+    senders.push_back(network.connectionPool[link].senderName);
+  }
+  ASSERT_EQ(senders.size(), 22u);
+  EXPECT_EQ(senders.back(), "z");
+}
+
+TEST_F(ConnectionEditorTest, ALongListScrollsByOneLineAtItsEdges) {
+  openWithCount(25);
+  check([&] {
+    EXPECT_EQ(word(3, 3), "s0");
+    EXPECT_EQ(word(23, 3), "s20");
+  });
+  key(platform::kKeyUp);  // to the last connection
+  check([&] {
+    EXPECT_EQ(cursor(), std::make_pair(3, 23));
+    EXPECT_EQ(word(23, 3), "s24");
+    EXPECT_EQ(word(3, 3), "s4");
+  });
+  key(platform::kKeyDown);       // back to the first
   keys(platform::kKeyDown, 21);  // one beyond the screen scrolls by one
   check([&] {
     EXPECT_EQ(cursor(), std::make_pair(3, 23));
     EXPECT_EQ(word(23, 3), "s21");
     EXPECT_EQ(word(3, 3), "s1");
   });
-  keys(platform::kKeyDown, 3);  // the new-connection line, then add s99
-  type("s99");
-  enter();
+  keys(platform::kKeyDown, 3);  // s24, the last connection
+  ctrl('d');                    // deletes it: the cursor goes to s23
   check([&] {
-    EXPECT_EQ(word(23, 3), "s99");
+    EXPECT_EQ(cursor(), std::make_pair(3, 22));
+    EXPECT_EQ(word(22, 3), "s23");
+    EXPECT_EQ(text(23), "");  // 24 connections: still no new-connection line
     EXPECT_EQ(word(3, 3), "s4");
-    EXPECT_EQ(cursor(), std::make_pair(13, 23));
+  });
+  keys(platform::kKeyUp, 20);  // s3, one above the screen
+  check([&] {
+    EXPECT_EQ(cursor(), std::make_pair(3, 3));
+    EXPECT_EQ(word(3, 3), "s3");
+    EXPECT_EQ(word(23, 3), "s23");
   });
   esc();
-  ctrl('s');
   EXPECT_FALSE(run());
-  int length = 0;
-  std::string last;
-  for (int16_t link = network.neurons[0].connections; link != kNoLink;
-       link = network.connectionPool[link].next, ++length) {
-    last = network.connectionPool[link].senderName;
-  }
-  EXPECT_EQ(length, 25);
-  EXPECT_EQ(last, "s99");
 }
 
 TEST_F(ConnectionEditorTest, NoRoomForAnotherConnectionShowsAMessage) {

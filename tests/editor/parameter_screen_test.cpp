@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cstdio>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "tests/editor/editor_harness.h"
@@ -291,10 +293,22 @@ TEST_F(ParameterScreenTest, NumbersBeyondTheFloatRangeAreKeptFinite) {
   enter();
   type("-1e300");
   enter();
+  // The typed numbers are written back in full and wrap at column 80 onto
+  // the next rows, as console text does: 1e99 (103 characters) from column
+  // 40 of row 3, then -1e300 (305 characters) from column 40 of row 4.
+  auto fixed = [](double value) {
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    return std::string(buffer);
+  };
+  const std::string first = fixed(1e99);
+  const std::string second = fixed(-1e300);
   check([&] {
-    EXPECT_EQ(text(3).size(), 80u);  // the typed number, cut at the end of its row
-    EXPECT_EQ(text(4, 40).substr(0, 4), "-100");
-    EXPECT_EQ(text(5), "  Threshold voltage, Vt [milliV]:      0.00");
+    EXPECT_EQ(text(3, 40), first.substr(0, 41));
+    EXPECT_EQ(text(4).substr(0, 39), first.substr(41, 39));
+    EXPECT_EQ(text(4, 40), second.substr(0, 41));
+    EXPECT_EQ(text(5), second.substr(41, 80));
+    EXPECT_EQ(text(8).substr(0, 24), second.substr(281, 24));
   });
   ctrl('s');
   EXPECT_FALSE(run());
