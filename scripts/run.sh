@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Sets up and builds, then starts the simulator in the examples folder.
+# Sets up and builds what a first run needs (the simulator and the example
+# files, which bugnet compiles), then starts the simulator in the examples
+# folder. scripts/test.sh, or cmake --build build, builds the rest.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
-build build
+configure build
+cmake --build build --target simulator examples
 examples=build/examples
 mkdir -p "$examples"
 cd "$examples"

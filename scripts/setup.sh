@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need (only those that
-# are missing) and configures and builds the project into build/.
+# are missing) and gives the scripts configure and build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,9 +20,13 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi
 
-build() {  # build DIR [cmake options...]
+configure() {  # configure DIR [cmake options...]
   local dir=$1
   shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir"
+}
+
+build() {  # build DIR [cmake options...]: every target
+  configure "$@"
+  cmake --build "$1"
 }
