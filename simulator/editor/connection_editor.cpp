@@ -39,6 +39,8 @@ void writeState(platform::Screen& screen, const Connection& record, int row) {
 }  // namespace
 
 int lastReachableLine(int n) {
+  // On purpose: "Long connection lists and full tables in the editor"
+  // (docs/behaviour-on-purpose.md).
   return n >= kListRows ? n - 1 : n;
 }
 

@@ -21,6 +21,7 @@ void writeNumberAt(platform::Screen& screen, int column, int row, const char* fo
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
   std::snprintf(text, sizeof text, format, value);
 #pragma GCC diagnostic pop
+  // On purpose: "Long numbers wrap" (docs/behaviour-on-purpose.md).
   writeAt(screen, column, row, text);
 }
 

@@ -101,7 +101,8 @@ void initialConditionsCommand(Session& session) {
   if (outcome == FieldOutcome::stored) {
     world.bug.heading = static_cast<float>(angle * kPi / 180.0);
     // Written back as the prompt shows it, from the stored heading: 30 comes
-    // back as 29.
+    // back as 29. On purpose: "Headings in whole degrees, angles in float32"
+    // (docs/behaviour-on-purpose.md).
     platform::gotoXY(platform.screen, angleField.column, angleField.row);
     platform::writeFormatted(platform.screen, "%d",
                              truncateToInt32(headingDegrees(world.bug.heading)));

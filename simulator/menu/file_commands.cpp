@@ -27,6 +27,7 @@ struct NotOpenedNote {
   platform::Platform& platform;
   bool shown = false;
   void show(const std::string& name) {
+    // On purpose: "What the window title tells" (docs/behaviour-on-purpose.md).
     platform.backend.setTitle(windowTitle(
         {formatText("could not open \"%s\": type another name, or Esc", name.c_str())}));
     shown = true;

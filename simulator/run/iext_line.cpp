@@ -20,6 +20,7 @@ IextCommand parseIextLine(std::string_view line, const RunSettings& settings) {
     return command;
   }
   if (settings.graphSpecs[command.slot].kind != kGraphVariable) return command;
+  // On purpose: "Numbers on the Iext line" (docs/behaviour-on-purpose.md).
   // "nan" is no current: the line is ignored like one of 100 or more.
   const double typed = leadingNumber(line.substr(2));
   if (std::isnan(typed) || std::fabs(typed) >= 100) return command;

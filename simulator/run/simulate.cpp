@@ -40,6 +40,7 @@ void reportLinkError(Platform& platform, const LinkError& error) {
 // show: the Iext line while it is typed (it is not echoed), or, once the bug
 // has died, how a later run gets a live bug.
 void showRunTitle(Platform& platform, const RunState& run, std::string_view typing = {}) {
+  // On purpose: "What the window title tells" (docs/behaviour-on-purpose.md).
   const std::string paceNote = "pace " + paceName(run.settings.pace);
   platform.backend.setTitle(
       windowTitle({paceNote, typing.empty() && run.died ? kDiedNote : typing}));
