@@ -13,7 +13,13 @@ work=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 sim=
-trap '[ -n "$sim" ] && kill "$sim" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+stop() {
+  if [ -n "$sim" ]; then kill "$sim" 2>/dev/null || true; fi
+  kill "$xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap stop EXIT
 for _ in $(seq 200); do
   [ -s "$work/display" ] && break
   sleep 0.1
