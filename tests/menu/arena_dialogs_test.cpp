@@ -105,7 +105,8 @@ TEST_F(MenuTest, TheTypedHeadingIsWrittenBackAsStored) {
     const char* typed;
     const char* shown;
   };
-  const Case cases[] = {{"30", "29 "}, {"90", "90 "}, {"0", "0  "}, {"359", "358"}};
+  // 10 comes back as 9, written over the typed text: its 0 stays ("90").
+  const Case cases[] = {{"30", "29 "}, {"90", "90 "}, {"0", "0  "}, {"359", "358"}, {"10", "90 "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     session = std::make_unique<Session>(platform);
