@@ -8,7 +8,7 @@
 #              (which know nothing of each other), over common
 #   platform   files and standard streams (atomic_file, binary_io, input_file,
 #              ...) under the screen, console, graphics and keys, under the
-#              sdl and headless backends
+#              sdl and headless backends and media (videos)
 # The core sees nothing of the platform but its files. Prints every include
 # that breaks the order and exits 1 when there is one.
 set -euo pipefail
@@ -30,6 +30,7 @@ rules=(
   "platform|$platform_screen"
   "platform/sdl|$platform_screen platform/sdl/"
   "platform/headless|$platform_screen platform/headless/"
+  "platform/media|$platform_screen platform/media/"
   "simulator/common|$common"
   "simulator/network|$network"
   "simulator/body|$body"
@@ -43,9 +44,9 @@ rules=(
   "simulator|simulator/menu/ $platform_screen platform/sdl/"
   "scenes|$core scenes/"
   "examples|$core"
-  "playback|$core $platform_screen platform/sdl/ simulator/run/ playback/"
+  "playback|$core $platform_screen platform/sdl/ platform/media/ simulator/run/ playback/"
   "lister|$core $platform_screen lister/"
-  "bugrun|$core $platform_screen platform/headless/ simulator/run/ bugrun/"
+  "bugrun|$core $platform_screen platform/headless/ platform/media/ simulator/run/ bugrun/"
   "bugnet|$core bugnet/"
 )
 
