@@ -5,6 +5,8 @@
 
 #include "platform/keys.h"
 #include "playback/playback_screen.h"
+#include "playback/seek.h"
+#include "playback/seek_keys.h"
 #include "simulator/run/run_screen.h"
 
 namespace playback {
@@ -14,34 +16,37 @@ namespace {
 using platform::Platform;
 
 constexpr int kTicksPerFrame = 4;
-
-void showPace(Platform& platform, int16_t pace) {
-  platform.backend.setTitle("playback - pace " + bug::paceName(pace));
-}
+// During continuous playback the title follows at most this often.
+constexpr uint64_t kTitleIntervalMs = 100;
 
 // P: the recorded pace or none.
-bool paceKey(Platform& platform, Player& player, uint8_t character) {
+bool paceKey(Platform& platform, Player& player, const Seeker& seeker, uint8_t character) {
   if (character != 'P') return false;
   player.pace = player.pace == bug::kUnpaced ? bug::kRealTimePace : bug::kUnpaced;
-  showPace(platform, player.pace);
+  showPlaybackTitle(platform, player, seeker);
   return true;
 }
 
 enum class Ending { space, esc, stop };
 
 // Frames until Space or Esc, or until the file cannot be played again.
-Ending playContinuously(Platform& platform, Player& player, Stop& stop) {
+Ending playContinuously(Platform& platform, Player& player, Seeker& seeker, Stop& stop) {
   bug::Pacer pacer;
   bug::restartPacer(pacer, platform.backend.nowMs());
+  uint64_t titleMs = platform.backend.nowMs();
   for (;;) {
-    stop = showFrame(platform.screen, player);
+    stop = stepForward(platform.screen, player, seeker);
     if (!stop.message.empty()) return Ending::stop;
+    if (platform.backend.nowMs() - titleMs >= kTitleIntervalMs) {
+      titleMs = platform.backend.nowMs();
+      showPlaybackTitle(platform, player, seeker);
+    }
     if (platform::testKey(platform) != 0) {
       const auto character =
           static_cast<uint8_t>(std::toupper(platform::characterCode(platform::readKey(platform))));
       if (character == platform::kEsc) return Ending::esc;
       if (character == platform::kSpace) return Ending::space;
-      if (paceKey(platform, player, character)) {
+      if (paceKey(platform, player, seeker, character)) {
         bug::restartPacer(pacer, platform.backend.nowMs());
       }
     }
@@ -65,28 +70,36 @@ Stop runPlayback(Platform& platform, Player& player) {
   bug::startGraphics(platform);
   platform::Screen& screen = platform.screen;
   drawPlaybackStart(screen, player);
-  showPace(platform, player.pace);
+  Seeker seeker;
+  startSeeker(seeker, screen, player);
+  showPlaybackTitle(platform, player, seeker);
   for (;;) {
-    const auto character =
-        static_cast<uint8_t>(std::toupper(platform::characterCode(platform::readKey(platform))));
-    if (character == 0) continue;
+    const uint16_t key = platform::readKey(platform);
     Stop stop;
+    if (handleSeekKey(platform, player, seeker, key, stop)) {
+      if (!stop.message.empty()) return stop;
+      continue;
+    }
+    const auto character = static_cast<uint8_t>(std::toupper(platform::characterCode(key)));
+    if (character == 0) continue;
     switch (character) {
       case platform::kEsc:
         return {};
       case platform::kEnter:
-        switch (playContinuously(platform, player, stop)) {
+        switch (playContinuously(platform, player, seeker, stop)) {
           case Ending::esc:
             return {};
           case Ending::stop:
             return stop;
           case Ending::space:
+            showPlaybackTitle(platform, player, seeker);
             break;
         }
         break;
       case platform::kSpace:
-        stop = showFrame(screen, player);
+        stop = stepForward(screen, player, seeker);
         if (!stop.message.empty()) return stop;
+        showPlaybackTitle(platform, player, seeker);
         break;
       case '-':
         if (player.stepDelay >= kMaxStepDelay) break;
@@ -99,7 +112,7 @@ Stop runPlayback(Platform& platform, Player& player) {
         if (player.stepDelay == 0) clearSpeedSign(screen);
         break;
       default:
-        paceKey(platform, player, character);
+        paceKey(platform, player, seeker, character);
         break;
     }
   }

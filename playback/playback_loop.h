@@ -4,7 +4,8 @@
 // - adds 2 ms to the delay after each frame of continuous playback and +
 // takes 2 ms off, Esc ends. P switches continuous playback between the
 // recorded pace (a frame per 20 ms before the delay) and as fast as the
-// machine draws; the window title shows the pace.
+// machine draws. The seek keys (playback/seek_keys.h) go back and forward
+// between frames. The window title shows the frame, its time and the pace.
 #pragma once
 
 #include "platform/platform.h"

@@ -119,10 +119,10 @@ TEST_F(PlaybackKeys, EscDuringContinuousPlaybackEnds) {
 TEST_F(PlaybackKeys, PaceKeySwitchesAndTheTitleShowsIt) {
   type("P");
   play();
-  EXPECT_EQ(session->backend.title(), "playback - pace max");
+  EXPECT_EQ(session->backend.title(), "playback - frame 0/30 - 0.00 s - pace max");
   SetUp();
   play();
-  EXPECT_EQ(session->backend.title(), "playback - pace 1x");
+  EXPECT_EQ(session->backend.title(), "playback - frame 0/30 - 0.00 s - pace 1x");
 }
 
 TEST(PlaybackGraphics, AFailedGraphicsModeEndsWithStatusOne) {
