@@ -37,17 +37,29 @@ void addScreenOptions(CLI::App& app, ScreenOptions& options) {
                  "Record the run to FILE as the simulator records it (needs --display-interval 2)");
   app.add_option("--screenshot", options.screenshotPath,
                  "Save the run screen as it stands at the end as a PNG");
+  app.add_option("--video", options.videoPath,
+                 "Write a video of the run screen to FILE (.mp4, .webm or .gif), 25 frames a "
+                 "simulated second");
 }
 
 std::string startDrawnRun(std::unique_ptr<DrawnRun>& drawn, bug::Trial& trial,
-                          const ScreenOptions& options) {
-  if (options.recordPath.empty() && options.screenshotPath.empty()) return "";
+                          const ScreenOptions& options, int64_t plannedTicks) {
+  if (options.recordPath.empty() && options.screenshotPath.empty() && options.videoPath.empty()) {
+    return "";
+  }
   if (!options.recordPath.empty() && trial.settings.displayInterval != 2) {
     return "--record needs --display-interval 2: a recording holds the interval at 2";
   }
   drawn = std::make_unique<DrawnRun>();
   if (!options.screenshotPath.empty()) {
     if (std::string error = platform::beginAtomicFile(drawn->screenshot, options.screenshotPath);
+        !error.empty()) {
+      return error;
+    }
+  }
+  if (!options.videoPath.empty()) {
+    drawn->video = std::make_unique<RunVideo>();
+    if (std::string error = startRunVideo(*drawn->video, options.videoPath, plannedTicks);
         !error.empty()) {
       return error;
     }
@@ -66,7 +78,9 @@ std::string startDrawnRun(std::unique_ptr<DrawnRun>& drawn, bug::Trial& trial,
 
 int16_t drawnRunStep(DrawnRun& drawn, bug::Trial& trial) {
   const bool recording = drawn.run.recordingNumber != 0;
-  if (bug::runStep(drawn.platform->screen, trial, drawn.run) == 0) return 0;
+  const int16_t result = bug::runStep(drawn.platform->screen, trial, drawn.run);
+  if (drawn.video) addRunTick(*drawn.video, drawn.platform->screen);
+  if (result == 0) return 0;
   return recording && drawn.run.recordingNumber == 0 ? kRecordingFailed : 1;
 }
 
@@ -80,6 +94,11 @@ std::string finishDrawnRun(DrawnRun& drawn, const ScreenOptions& options) {
       error = platform::appendAtomicFile(drawn.screenshot, bytes);
       if (error.empty()) error = platform::commitAtomicFile(drawn.screenshot);
     }
+  }
+  // The video ends on the screen of the run, before the recording is closed.
+  if (drawn.video) {
+    const std::string videoError = finishRunVideo(*drawn.video, drawn.platform->screen);
+    if (error.empty()) error = videoError;
   }
   if (drawn.run.recordingNumber != 0) {
     bug::endRecording(drawn.platform->screen, drawn.run);

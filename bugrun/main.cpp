@@ -1,7 +1,7 @@
 // bugrun: runs a network in an arena without a window, as fast as the
 // machine goes, and reports the trajectory as CSV and a summary line.
 // Every output is checked or opened before any existing file is touched; the
-// CSV and the screenshot replace their files whole at the end, and a failed
+// CSV, the screenshot and the video replace their files whole at the end, and a failed
 // output ends the program with status 1 and a line that names the file and
 // the reason.
 #include <CLI/CLI.hpp>
@@ -95,7 +95,8 @@ int run(const bugrun::CommandLine& line) {
     }
   }
   std::unique_ptr<bugrun::DrawnRun> drawn;
-  if (std::string error = bugrun::startDrawnRun(drawn, *trial, line.screen); !error.empty()) {
+  if (std::string error = bugrun::startDrawnRun(drawn, *trial, line.screen, request.ticks);
+      !error.empty()) {
     return fail(error);
   }
 

@@ -102,6 +102,7 @@ std::string checkFileNames(const CommandLine& line) {
   if (!line.screen.screenshotPath.empty()) {
     outputs.emplace_back("--screenshot", line.screen.screenshotPath);
   }
+  if (!line.screen.videoPath.empty()) outputs.emplace_back("--video", line.screen.videoPath);
   for (size_t i = 0; i < outputs.size(); ++i) {
     const auto& [option, path] = outputs[i];
     for (const std::string& input : {line.networkPath, line.environmentPath}) {
