@@ -39,6 +39,7 @@ inline std::vector<Writer> allWriters(int ticks) {
       {"bugrun --csv", run + " --csv out.csv", "out.csv", OutputKind::whole},
       {"bugrun --screenshot", run + " --screenshot out.png", "out.png", OutputKind::whole},
       {"bugrun --record", run + " --record out.sav", "out.sav", OutputKind::stream},
+      {"bugrun --video", run + " --video out.mp4", "out.mp4", OutputKind::whole},
       {"bugnet compile network", program("bugnet") + " compile walker.net out.nrn", "out.nrn",
        OutputKind::whole},
       {"bugnet compile environment", program("bugnet") + " compile walker.arena out.env", "out.env",
