@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in a Release build and runs each on one core, 20
-# short repetitions, printing the median and the fastest run of each row.
+# short repetitions (3 for the videos), printing the median and the fastest
+# run of each row.
 # Usage: scripts/bench.sh [CORE]   (default core 2)
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
@@ -12,3 +13,6 @@ for bench in core_bench body_bench reference_loop_bench run_loop_bench; do
     --benchmark_min_time=0.05 --benchmark_report_aggregates_only=true 2>/dev/null |
     grep -E "_(median|fastest) "
 done
+# The videos of a whole forager run take some seconds each: three runs.
+taskset -c "$core" build-release/bin/video_bench --benchmark_repetitions=3 \
+  --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "_(median|fastest) "
