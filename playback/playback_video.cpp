@@ -5,11 +5,15 @@
 #include "platform/frame.h"
 #include "platform/media/progress_bar.h"
 #include "platform/media/video_file.h"
+#include "platform/same_file.h"
 #include "playback/recording_length.h"
 
 namespace playback {
 
 std::string writePlaybackVideo(Player& player, const std::string& path) {
+  if (platform::sameFile(path, player.fileName)) {
+    return "--video " + path + " would overwrite the input " + player.fileName;
+  }
   platform::VideoFile video;
   if (std::string error = platform::openVideoFile(video, path); !error.empty()) return error;
   auto screen = std::make_unique<platform::Screen>();

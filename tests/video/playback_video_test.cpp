@@ -117,6 +117,12 @@ TEST_F(PlaybackVideo, ABadOutputGivesOneLineAndLeavesNothing) {
       {(scratch.dir / "folder.mp4").string(), "Is a directory"},
       {"", "--video needs the name of the video file"},
   };
+  // The recording under a video's name is not replaced by its video.
+  fs::copy_file(recording, scratch.dir / "ns1.mp4");
+  EXPECT_EQ(playback(scratch.path("ns1.mp4") + " --video " + scratch.path("ns1.mp4")), 1);
+  EXPECT_NE(errors().find("would overwrite the input"), std::string::npos) << errors();
+  EXPECT_EQ(fileText(scratch.dir / "ns1.mp4"), fileText(recording));
+  fs::remove(scratch.dir / "ns1.mp4");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.argument);
     const std::string option = c.argument.empty() ? "--video" : "--video " + c.argument;
