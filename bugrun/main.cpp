@@ -13,6 +13,8 @@
 
 #include "csv_writer.h"
 #include "drawn_run.h"
+#include "experiment_options.h"
+#include "experiment_session.h"
 #include "platform/atomic_file.h"
 #include "platform/program_info.h"
 #include "platform/standard_streams.h"
@@ -60,10 +62,13 @@ std::string passCsv(CsvOutput& csv, bool everything) {
   return error;
 }
 
-int run(const bugrun::CommandLine& line) {
+int run(const bugrun::CommandLine& line, const bugrun::ExperimentOptions& experiment) {
   bugrun::RunRequest request;
   if (std::string error = bugrun::readRequest(line, request); !error.empty()) return fail(error);
   if (std::string error = bugrun::checkFileNames(line); !error.empty()) return fail(error);
+  if (std::string error = bugrun::checkExperimentFiles(line, experiment); !error.empty()) {
+    return fail(error);
+  }
 
   auto trial = std::make_unique<bug::Trial>();
   if (std::string error; !bug::loadTrial(*trial, line.networkPath, line.environmentPath, error)) {
@@ -73,6 +78,11 @@ int run(const bugrun::CommandLine& line) {
   trial->settings.displayInterval = request.displayInterval;
   bug::seedRandom(trial->random,
                   request.seed ? *request.seed : static_cast<uint32_t>(std::time(nullptr)));
+  bugrun::ExperimentSession session;
+  if (std::string error = bugrun::prepareSession(session, experiment, *trial, request.ticks);
+      !error.empty()) {
+    return fail(error);
+  }
 
   bug::LinkError linkError;
   if (!bug::startTrial(*trial, linkError)) {
@@ -85,6 +95,7 @@ int run(const bugrun::CommandLine& line) {
     trial->settings.iextNeuron = slot;
     trial->settings.Iext = request.iext;
   }
+  bugrun::startSession(session, *trial);
 
   const bool writesCsv = !line.csvPath.empty();
   CsvOutput csv;
@@ -107,10 +118,15 @@ int run(const bugrun::CommandLine& line) {
   int64_t ran = 0;
   int64_t diedAt = -1;
   while (ran < request.ticks) {
+    if (!bugrun::sessionBeforeTick(session, *trial, ran, linkError)) {
+      std::fprintf(stderr, "%s\n", linkError.message.c_str());
+      return kUnresolvedName;
+    }
     ++ran;
     const int16_t result = drawn ? bugrun::drawnRunStep(*drawn, *trial) : bug::stepTrial(*trial);
     if (result == bugrun::kRecordingFailed) return fail(drawn->run.recording.problem);
     const bool dead = result != 0;
+    bugrun::sessionAfterTick(session, *trial, ran, dead);
     if (writesCsv && (ran % request.every == 0 || dead)) {
       bugrun::appendCsvRow(csv.pending, *trial, ran);
       if (std::string error = passCsv(csv, false); !error.empty()) return fail(error);
@@ -133,14 +149,19 @@ int run(const bugrun::CommandLine& line) {
       }
     }
   }
+  if (std::string error = bugrun::finishSession(session, *trial); !error.empty()) {
+    return fail(error);
+  }
 
   const bug::BugState& bug = trial->world.bug;
   std::string summary = "ticks=" + std::to_string(ran) + " x=" + realText(bug.x) +
                         " y=" + realText(bug.y) + " heading=" + realText(bug.heading) +
                         " energy=" + realText(trial->world.energy);
   if (diedAt >= 0) summary += " died=" + std::to_string(diedAt);
-  // With the CSV on standard output the summary goes to standard error.
-  std::fprintf(csv.toStandardOutput ? stderr : stdout, "%s\n", summary.c_str());
+  // With the CSV or the metrics on standard output the summary goes to
+  // standard error.
+  const bool outputOnStdout = csv.toStandardOutput || bugrun::metricsToStandardOutput(experiment);
+  std::fprintf(outputOnStdout ? stderr : stdout, "%s\n", summary.c_str());
   return 0;
 }
 
@@ -149,14 +170,21 @@ int run(const bugrun::CommandLine& line) {
 int main(int argc, char** argv) {
   CLI::App app{"Runs a network in an arena without a window.", kProgram};
   bugrun::CommandLine line;
+  bugrun::ExperimentOptions experiment;
   bugrun::addOptions(app, line);
+  bugrun::addExperimentOptions(app, experiment);
   std::string version = platform::versionLine(kProgram);
   version.pop_back();
   app.set_version_flag("--version", version);
   int status = 0;
   try {
     app.parse(argc, argv);
-    status = run(line);
+    if (std::string error = bugrun::readExperimentOptions(app, experiment, line, argc, argv);
+        !error.empty()) {
+      status = fail(error);
+    } else {
+      status = run(line, experiment);
+    }
   } catch (const CLI::CallForHelp&) {
     std::fputs(app.help().c_str(), stdout);
   } catch (const CLI::CallForVersion&) {

@@ -34,13 +34,13 @@ std::string readIext(const std::string& text, RunRequest& request) {
 }  // namespace
 
 void addOptions(CLI::App& app, CommandLine& line) {
-  app.add_option("network", line.networkPath, "Neuron file")->required();
-  app.add_option("environment", line.environmentPath, "Environment file")->required();
+  // The files may come from a protocol instead (experiment_options.h).
+  app.add_option("network", line.networkPath, "Neuron file");
+  app.add_option("environment", line.environmentPath, "Environment file");
   auto* ticks = app.add_option("--ticks", line.ticks, "Number of ticks of 5 ms to run");
   auto* seconds = app.add_option("--seconds", line.seconds, "Simulated seconds to run");
   ticks->excludes(seconds);
   app.add_option("--energy", line.energy, "Start energy")->capture_default_str();
-  app.add_option("--iext", line.iext, "External current NAME=NA into that neuron, in nA");
   app.add_option("--display-interval", line.displayInterval,
                  "Redraw interval of the run loop: 2, 4, ..., 64")
       ->capture_default_str();

@@ -17,7 +17,7 @@ struct CommandLine {
   std::string ticks;
   std::string seconds;
   std::string energy = "999";
-  std::string iext;
+  std::string iext;  // the constant current NAME=NA, as experiment_options.h takes it
   std::string displayInterval = "2";
   std::string seed;
   std::string csvPath;

@@ -4,6 +4,8 @@
 #   programs   simulator/main, playback, lister, bugrun, bugnet, examples
 #   screens    simulator/menu over simulator/editor and simulator/run
 #   widgets    simulator/widgets
+#   figures    simulator/figures (drawing with cairo), over experiments
+#   experiments  simulator/experiments (changes, metrics, protocols), over the core
 #   core       simulator/core over coupling and files, over network and body
 #              (which know nothing of each other), over common
 #   platform   files and standard streams (atomic_file, binary_io, input_file,
@@ -37,8 +39,10 @@ rules=(
   "simulator/coupling|$network $body simulator/coupling/"
   "simulator/files|$network $body simulator/files/ $platform_files"
   "simulator/core|$core"
+  "simulator/experiments|$core simulator/experiments/"
+  "simulator/figures|$core simulator/experiments/ simulator/figures/"
   "simulator/widgets|$platform_screen simulator/widgets/"
-  "simulator/run|$core $platform_screen simulator/widgets/ simulator/run/"
+  "simulator/run|$core simulator/experiments/ $platform_screen simulator/widgets/ simulator/run/"
   "simulator/editor|$core $platform_screen simulator/widgets/ simulator/editor/"
   "simulator/menu|$core $platform_screen simulator/widgets/ simulator/run/ simulator/editor/ simulator/menu/"
   "simulator|simulator/menu/ $platform_screen platform/sdl/"
@@ -46,7 +50,8 @@ rules=(
   "examples|$core"
   "playback|$core $platform_screen platform/sdl/ platform/media/ simulator/run/ playback/"
   "lister|$core $platform_screen lister/"
-  "bugrun|$core $platform_screen platform/headless/ platform/media/ simulator/run/ bugrun/"
+  "bugrun|$core simulator/experiments/ simulator/figures/ $platform_screen platform/headless/ \
+    platform/media/ simulator/run/ bugrun/"
   "bugnet|$core bugnet/"
 )
 

@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake ninja-build clang libsdl2-dev libpng-dev zlib1g-dev
   console-setup-linux libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   pkg-config libavcodec-dev libavformat-dev libavutil-dev ffmpeg
-  xvfb xdotool xauth x11-apps graphviz)
+  xvfb xdotool xauth x11-apps graphviz libtomlplusplus-dev libcairo2-dev fonts-dejavu-core
+  libexpat1-dev)
 
 missing=()
 for p in "${packages[@]}"; do

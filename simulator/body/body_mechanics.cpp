@@ -236,7 +236,7 @@ void startBodyTick(const BugState& bug, BodyValues& body) {
   }
 }
 
-Direction moveBody(World& world, BodyValues& body, BodyCache& cache) {
+Direction moveBody(World& world, BodyValues& body, BodyCache& cache, bool& touched) {
   BugState& bug = world.bug;
   const double dt = timeStep;
   const double x = bug.x;
@@ -285,6 +285,7 @@ Direction moveBody(World& world, BodyValues& body, BodyCache& cache) {
     }
   }
 
+  touched = c.touched;
   if (c.touched) {
     bug.x = static_cast<float>(x + sign(c.pushX) * 2.5);
     bug.y = static_cast<float>(y + sign(c.pushY) * 2.5);

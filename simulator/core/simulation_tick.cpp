@@ -20,9 +20,13 @@ void updateNetwork(Trial& trial) {
     buildCouplingPlan(net, trial.coupling);
   }
   const ExternalCurrent iext{trial.settings.iextNeuron, trial.settings.Iext};
+  const Perturbations& perturbations = trial.perturbations;
+  const bool perturbed = perturbations.count != 0;
   sumNetworkInputs(net, trial.plan, trial.random, iext);
+  if (perturbed) addPulseCurrents(perturbations, net, trial.plan);
   addSensoryCurrents(trial.coupling, trial.body, trial.world.energy, trial.plan.inputSum);
   integrateMembranes(net.states, trial.plan);
+  if (perturbed) holdNeuronOutputs(perturbations, net.states, trial.plan);
   applyMotorOutputs(trial.coupling, net.states.F, trial.body, trial.world.bug);
 }
 
@@ -30,7 +34,8 @@ int16_t simulationTick(Trial& trial) {
   World& world = trial.world;
   startBodyTick(world.bug, trial.body);
   updateNetwork(trial);
-  const Direction heading = moveBody(world, trial.body, trial.bodyCache);
+  if (trial.perturbations.count != 0) holdFeetUp(trial.perturbations, world.bug);
+  const Direction heading = moveBody(world, trial.body, trial.bodyCache, trial.touched);
   if (spendEnergy(world)) return 1;
   updateSenses(world, trial.body, trial.bodyCache, heading, trial.settings.displayInterval);
   return 0;

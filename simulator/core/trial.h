@@ -19,6 +19,7 @@
 #include "simulator/body/body_cache.h"
 #include "simulator/body/body_values.h"
 #include "simulator/body/world.h"
+#include "simulator/core/perturbations.h"
 #include "simulator/core/run_settings.h"
 #include "simulator/coupling/coupling_plan.h"
 #include "simulator/network/linking.h"
@@ -35,6 +36,12 @@ struct Trial {
   RunSettings settings;        // plot slots, redraw interval, external current
   Random random;               // the source of the random intrinsic durations
   int16_t stepCount = 0;       // steps since the run started; wraps after 32767
+
+  // The perturbations acting in the coming tick (none unless an experiment
+  // sets them), and what the last tick observed: whether a probe point (an
+  // antenna or rear tip) met a wall or block. No tick reads it back.
+  Perturbations perturbations;
+  bool touched = false;
 
   // Taken from the network and the body when the trial starts, and read by
   // every tick: the network as the update walks it, its coupling to the

@@ -78,55 +78,26 @@ void expectUnit(WordReader& reader, const char* unit) {
 
 // One field line of an intrinsic block; false when the keyword is not one.
 bool parseIntrinsicField(WordReader& reader, PlacedIntrinsic& block) {
-  struct Field {
-    const char* name;
-    int slot;  // which field, for the given-twice test
-    int exponent;
-    const char* unit;
-    int mode;  // 0 non-random only, 1 random only, -1 any
-  };
-  static constexpr Field fields[] = {
-      {"LIC", 0, kNano, "nA", -1},           {"HIC", 4, kNano, "nA", -1},
-      {"threshold", 1, kMilli, "mV", 0},     {"base", 2, kMilli, "ms", 0},
-      {"multiplier", 3, kOne, "ms/mV", 0},   {"duration", 5, kMilli, "ms", 0},
-      {"low-min", 1, kMilli, "ms", 1},       {"low-max", 2, kMilli, "ms", 1},
-      {"high-min", 5, kMilli, "ms", 1},      {"high-max", 6, kMilli, "ms", 1},
-      {"lowParam1", 1, kMilli, "", -2},      {"lowParam2", 2, kMilli, "", -2},
-      {"lowParam3", 3, kOne, "", -2},        {"highParam1", 5, kMilli, "", -2},
-      {"highParam2", 6, kMilli, "", -2},     {"timer", 8, kMilli, "ms", -1},
-      {"phaseDuration", 9, kMilli, "ms", -1}};
   const Word& key = reader.peek();
   if (key.quoted) return false;
   if (key.text == "inHigh") {
     reader.next++;
-    if (block.seen[7]) reader.fail("inHigh given twice");
-    block.seen[7] = true;
+    if (block.seen[kInHighSlot]) reader.fail("inHigh given twice");
+    block.seen[kInHighSlot] = true;
     block.record.inHigh = int16_t(reader.takeInt("inHigh", INT16_MIN, INT16_MAX));
     reader.expectEnd();
     return true;
   }
   IntrinsicCurrent& b = block.record;
-  float* targets[] = {&b.LIC,        &b.lowParam1,  &b.lowParam2, &b.lowParam3, &b.HIC,
-                      &b.highParam1, &b.highParam2, nullptr,      &b.timer,     &b.phaseDuration};
-  for (const Field& f : fields) {
+  for (const IntrinsicField& f : kIntrinsicFields) {
     if (key.text != f.name) continue;
     reader.next++;
-    const int mode = b.isRandom == 0 ? 0 : b.isRandom == 1 ? 1 : 2;
-    // Raw field names (mode -2) carry the unusual modes and the unused fields.
-    const bool rawAllowed =
-        f.mode == -2 && (mode == 2 || (mode == 0 && f.slot == 6) || (mode == 1 && f.slot == 3));
-    if (f.mode >= 0 && f.mode != mode)
-      reader.fail(std::string(f.name) + " is a field of " +
-                  (f.mode == 0 ? "non-random" : "random") + " blocks");
-    if (f.mode == -2 && !rawAllowed)
-      reader.fail(std::string(f.name) + " has a named field in a " +
-                  (mode == 0 ? "non-random" : "random") + " block");
+    if (const std::string refusal = intrinsicFieldRefusal(f, b.isRandom); !refusal.empty())
+      reader.fail(refusal);
     if (block.seen[size_t(f.slot)]) reader.fail(std::string(f.name) + " given twice");
     block.seen[size_t(f.slot)] = true;
-    const char* unit = f.unit;
-    if (f.mode == -2 && mode != 2) unit = f.slot == 3 ? "ms/mV" : "ms";
-    *targets[f.slot] = reader.takeReal(f.exponent, f.name);
-    expectUnit(reader, unit);
+    intrinsicField(b, f.slot) = reader.takeReal(f.exponent, f.name);
+    expectUnit(reader, intrinsicFieldUnit(f, b.isRandom));
     reader.expectEnd();
     return true;
   }
@@ -301,23 +272,13 @@ Network networkFromText(std::string_view source, std::vector<UnknownNeuron>& unk
       if (neuron.seen[slot]) reader.fail(keyword + " given twice");
       neuron.seen[slot] = true;
     };
-    struct Membrane {
-      const char* name;
-      float Neuron::*field;
-      int exponent;
-      const char* unit;
-    };
-    static constexpr Membrane membrane[] = {{"Gmem", &Neuron::Gmem, kMicro, "uS"},
-                                            {"Cmem", &Neuron::Cmem, kNano, "nF"},
-                                            {"Vt", &Neuron::Vt, kMilli, "mV"},
-                                            {"Fmin", &Neuron::Fmin, kOne, ""},
-                                            {"Gain", &Neuron::Gain, kPerMilli, "/mV"}};
     bool done = false;
-    for (size_t m = 0; m < std::size(membrane); ++m) {
-      if (keyword != membrane[m].name) continue;
+    for (size_t m = 0; m < std::size(kMembraneFields); ++m) {
+      const MembraneField& field = kMembraneFields[m];
+      if (keyword != field.name) continue;
       once(m);
-      n.*membrane[m].field = reader.takeReal(membrane[m].exponent, membrane[m].name);
-      expectUnit(reader, membrane[m].unit);
+      n.*field.field = reader.takeReal(field.exponent, field.name);
+      expectUnit(reader, field.unit);
       reader.expectEnd();
       done = true;
     }

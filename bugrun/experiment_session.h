@@ -1,0 +1,48 @@
+// One bugrun experiment as it runs: its changes read from the options and
+// the protocol, the windows it measures, the trace the figures need, and its
+// outputs (metrics, figures) at the end.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "experiment_options.h"
+#include "simulator/core/trial.h"
+#include "simulator/experiments/experiment.h"
+#include "simulator/experiments/metrics.h"
+#include "simulator/experiments/run_trace.h"
+
+namespace bugrun {
+
+struct ExperimentSession {
+  bug::experiments::Experiment experiment;
+  bug::experiments::ExperimentRun run;
+  bug::experiments::WindowRecorder measured;
+  std::vector<bug::experiments::WindowRecorder> windows;  // as experiment.windows
+  std::vector<int16_t> traced;
+  std::unique_ptr<bug::experiments::RunTrace> trace;  // with --figures
+  std::string metricsPath;
+  std::string figuresPath;
+};
+
+// Whether the metrics go to standard output.
+bool metricsToStandardOutput(const ExperimentOptions& options);
+// After the files are loaded, before startTrial: reads the changes (the
+// protocol's, then the command line's), the windows and the outputs for a run
+// of runTicks ticks, places the bug and makes the changes acting from tick 0.
+// "" or a one-line refusal that names the option.
+std::string prepareSession(ExperimentSession& session, const ExperimentOptions& options,
+                           bug::Trial& trial, int64_t runTicks);
+// After startTrial: the run-start state.
+void startSession(ExperimentSession& session, const bug::Trial& trial);
+// Before tick index k; false with error when a change's link fails.
+bool sessionBeforeTick(ExperimentSession& session, bug::Trial& trial, int64_t k,
+                       bug::LinkError& error);
+// After tick (1, 2, ...); died for the tick in which the bug died.
+void sessionAfterTick(ExperimentSession& session, const bug::Trial& trial, int64_t tick, bool died);
+// Writes the metrics and the figures. "" or a one-line message.
+std::string finishSession(ExperimentSession& session, const bug::Trial& trial);
+
+}  // namespace bugrun
