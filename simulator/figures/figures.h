@@ -20,11 +20,11 @@ inline constexpr int kTrajectoryHeight = 740;
 // The arena, x from 0 to 956 rightwards and y from 0 to 902 downwards, as
 // the run screen shows it.
 PlotArea trajectoryArea();
-inline constexpr Colour kStartColour{0.10, 0.59, 0.25};
-inline constexpr Colour kEndColour{0.84, 0.10, 0.11};
-inline constexpr Colour kBlockColour{0.55, 0.55, 0.55};
-inline constexpr Colour kPatchColour{0.62, 0.85, 0.62};
-inline constexpr Colour kPathColour{0.12, 0.37, 0.75};
+inline constexpr Colour kStartColour{26, 150, 65};
+inline constexpr Colour kEndColour{215, 25, 28};
+inline constexpr Colour kBlockColour{140, 140, 140};
+inline constexpr Colour kPatchColour{158, 217, 158};
+inline constexpr Colour kPathColour{31, 95, 191};
 inline constexpr double kMarkRadius = 6.0;
 
 inline constexpr int kGaitWidth = 900;
@@ -35,7 +35,7 @@ PlotArea gaitArea(const experiments::RunTrace& trace);
 // The vertical centre of a leg's row (leg 0..5 as L1..R3).
 double gaitRowCentre(const PlotArea& area, int leg);
 inline constexpr double kStanceBarHeight = 20.0;
-inline constexpr Colour kStanceColour{0.20, 0.20, 0.20};
+inline constexpr Colour kStanceColour{51, 51, 51};
 
 inline constexpr int kTraceWidth = 900;
 inline constexpr int kTracePanelHeight = 150;  // one panel, V or F, with its margins

@@ -21,7 +21,7 @@ std::string tickText(double value, double step) {
 }  // namespace
 
 void setColour(cairo_t* cr, Colour colour) {
-  cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
+  cairo_set_source_rgb(cr, colour.r / 255.0, colour.g / 255.0, colour.b / 255.0);
 }
 
 void fillBackground(cairo_t* cr, int width, int height) {

@@ -4,19 +4,20 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace bug::figures {
 
 struct Colour {
-  double r, g, b;  // 0..1
+  uint8_t r, g, b;
 };
 
-inline constexpr Colour kWhite{1, 1, 1};
+inline constexpr Colour kWhite{255, 255, 255};
 inline constexpr Colour kBlack{0, 0, 0};
-inline constexpr Colour kGrid{0.85, 0.85, 0.85};
-inline constexpr Colour kEventColour{0.80, 0.10, 0.10};
+inline constexpr Colour kGrid{217, 217, 217};
+inline constexpr Colour kEventColour{204, 26, 26};
 
 void setColour(cairo_t* cr, Colour colour);
 void fillBackground(cairo_t* cr, int width, int height);

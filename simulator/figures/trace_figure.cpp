@@ -6,8 +6,8 @@
 namespace bug::figures {
 namespace {
 
-constexpr Colour kVoltageColour{0.12, 0.37, 0.75};
-constexpr Colour kRateColour{0.10, 0.55, 0.25};
+constexpr Colour kVoltageColour{31, 95, 191};
+constexpr Colour kRateColour{26, 140, 64};
 
 void drawSeries(cairo_t* cr, const PlotArea& area, const experiments::RunTrace& trace,
                 const std::vector<float>& low, const std::vector<float>& high, Colour colour) {

@@ -20,6 +20,7 @@ void drawRunStart(platform::Screen& screen, const Trial& trial, RunState& run) {
   drawBug(screen, run.figure, world.bug, 15, kArenaYScale);
   platform::setViewport(screen, 0, 0, 639, 349, false);
   run.plotTime = 0.0;
+  startLiveGait(run.gait, trial);
 }
 
 int16_t runStep(platform::Screen& screen, Trial& trial, RunState& run) {
@@ -28,6 +29,7 @@ int16_t runStep(platform::Screen& screen, Trial& trial, RunState& run) {
     run.died = true;
     return 1;
   }
+  observeLiveGait(run.gait, trial);
   const int16_t stepCount = trial.stepCount;
   const bool recording = run.recordingNumber != 0;
   const bool plotsShown = run.settings.neuronListShown == 0;

@@ -7,6 +7,7 @@
 #include "platform/screen.h"
 #include "simulator/core/trial.h"
 #include "simulator/run/bug_drawing.h"
+#include "simulator/run/live_gait.h"
 #include "simulator/run/recording_writer.h"
 #include "simulator/run/screen_settings.h"
 
@@ -24,6 +25,7 @@ struct RunState {
   BugFigure figure{};   // the bug as last drawn, erased by the next redraw
   BugState shownBug{};  // the bug the figure was drawn from (its foot and mouth states)
   float drawnPatchRadius[kMaxPatches]{};  // radius each patch was last drawn with
+  LiveGait gait;                          // the last two seconds, for the window title
 };
 
 // Draws the run screen, the food patches and the bug of a started trial on a

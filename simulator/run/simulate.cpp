@@ -22,6 +22,8 @@ namespace {
 using platform::Platform;
 
 constexpr std::string_view kDiedNote = "died: set a new energy with I";
+// While a run goes on, the title's gait note is renewed this often.
+constexpr uint64_t kGaitNoteMs = 250;
 
 // Shows a linking error on rows 1 and 2 of the text screen until a key.
 void reportLinkError(Platform& platform, const LinkError& error) {
@@ -37,13 +39,15 @@ void reportLinkError(Platform& platform, const LinkError& error) {
 }
 
 // The window title of a run: the pace, and what the run screen does not
-// show: the Iext line while it is typed (it is not echoed), or, once the bug
-// has died, how a later run gets a live bug.
-void showRunTitle(Platform& platform, const RunState& run, std::string_view typing = {}) {
+// show: the gait of the last two seconds while a run goes on, the Iext line
+// while it is typed (it is not echoed), or, once the bug has died, how a
+// later run gets a live bug.
+void showRunTitle(Platform& platform, const RunState& run, std::string_view typing = {},
+                  std::string_view gait = {}) {
   // On purpose: "What the window title tells" (docs/behaviour-on-purpose.md).
   const std::string paceNote = "pace " + paceName(run.settings.pace);
   platform.backend.setTitle(
-      windowTitle({paceNote, typing.empty() && run.died ? kDiedNote : typing}));
+      windowTitle({paceNote, gait, typing.empty() && run.died ? kDiedNote : typing}));
 }
 
 // Handles '+' and '-'; true when the key was one of them.
@@ -58,6 +62,7 @@ bool paceKey(Platform& platform, RunState& run, uint8_t character) {
 int16_t runContinuous(Platform& platform, Trial& trial, RunState& run) {
   Pacer pacer;
   restartPacer(pacer, platform.backend.nowMs());
+  uint64_t gaitNoteDue = platform.backend.nowMs() + kGaitNoteMs;
   for (;;) {
     if (runStep(platform.screen, trial, run) != 0) return 0;
     if (platform::testKey(platform) != 0) {
@@ -66,7 +71,12 @@ int16_t runContinuous(Platform& platform, Trial& trial, RunState& run) {
       if (character == platform::kSpace) return 0;
       if (paceKey(platform, run, character)) restartPacer(pacer, platform.backend.nowMs());
     }
-    const int waitMs = pacerTick(pacer, run.settings.pace, platform.backend.nowMs());
+    const uint64_t now = platform.backend.nowMs();
+    if (now >= gaitNoteDue) {
+      showRunTitle(platform, run, {}, liveGaitNote(run.gait));
+      gaitNoteDue = now + kGaitNoteMs;
+    }
+    const int waitMs = pacerTick(pacer, run.settings.pace, now);
     if (waitMs > 0) platform::delay(platform, waitMs);
   }
 }
