@@ -52,6 +52,9 @@ void addExperimentOptions(CLI::App& app, ExperimentOptions& o) {
   app.add_option("--figures", o.figuresPath,
                  "Write trajectory, gait and traces figures (PNG and SVG) into the folder DIR");
   addRepeated(app, "--trace", o.traces, "NAME: a neuron whose V and F the traces figure shows");
+  app.footer(
+      "Times are simulated seconds; a window @T0-T1 (or @T0, to the end) makes a change act "
+      "from T0 to T1 only. Every option may be combined and repeated. See docs/experiments.md.\n");
 }
 
 namespace {

@@ -97,6 +97,7 @@ std::string readOutputs(ExperimentSession& session, const ExperimentOptions& opt
                         const bug::Network& net) {
   session.metricsPath = options.metricsPath;
   session.figuresPath = options.figuresPath;
+  session.observes = !session.metricsPath.empty() || !session.figuresPath.empty();
   if (!options.traces.empty() && options.figuresPath.empty()) {
     return "--trace: the traces are a figure; give --figures DIR as well";
   }
@@ -172,7 +173,7 @@ void startSession(ExperimentSession& session, const bug::Trial& trial) {
   for (const ex::MeasureWindow& window : session.experiment.windows) {
     session.windows.emplace_back().window = window.window;
   }
-  recordAll(session, 0, ex::observe(trial), false);
+  if (!session.metricsPath.empty()) recordAll(session, 0, ex::observe(trial), false);
   if (!session.figuresPath.empty()) {
     session.trace = std::make_unique<ex::RunTrace>();
     ex::startRunTrace(*session.trace, trial, session.experiment.measured, session.traced);
@@ -180,14 +181,9 @@ void startSession(ExperimentSession& session, const bug::Trial& trial) {
   }
 }
 
-bool sessionBeforeTick(ExperimentSession& session, bug::Trial& trial, int64_t k,
-                       bug::LinkError& error) {
-  return ex::beforeTick(trial, session.experiment, session.run, k, error);
-}
-
-void sessionAfterTick(ExperimentSession& session, const bug::Trial& trial, int64_t tick,
-                      bool died) {
-  recordAll(session, tick, ex::observe(trial), died);
+void observeSessionTick(ExperimentSession& session, const bug::Trial& trial, int64_t tick,
+                        bool died) {
+  if (!session.metricsPath.empty()) recordAll(session, tick, ex::observe(trial), died);
   if (session.trace) ex::traceTick(*session.trace, trial, tick);
 }
 

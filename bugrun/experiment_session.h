@@ -25,6 +25,7 @@ struct ExperimentSession {
   std::unique_ptr<bug::experiments::RunTrace> trace;  // with --figures
   std::string metricsPath;
   std::string figuresPath;
+  bool observes = false;  // metrics or figures asked for
 };
 
 // Whether the metrics go to standard output.
@@ -38,10 +39,18 @@ std::string prepareSession(ExperimentSession& session, const ExperimentOptions& 
 // After startTrial: the run-start state.
 void startSession(ExperimentSession& session, const bug::Trial& trial);
 // Before tick index k; false with error when a change's link fails.
-bool sessionBeforeTick(ExperimentSession& session, bug::Trial& trial, int64_t k,
-                       bug::LinkError& error);
+inline bool sessionBeforeTick(ExperimentSession& session, bug::Trial& trial, int64_t k,
+                              bug::LinkError& error) {
+  return bug::experiments::beforeTick(trial, session.experiment, session.run, k, error);
+}
+// The observation of a tick for the metrics and the figures.
+void observeSessionTick(ExperimentSession& session, const bug::Trial& trial, int64_t tick,
+                        bool died);
 // After tick (1, 2, ...); died for the tick in which the bug died.
-void sessionAfterTick(ExperimentSession& session, const bug::Trial& trial, int64_t tick, bool died);
+inline void sessionAfterTick(ExperimentSession& session, const bug::Trial& trial, int64_t tick,
+                             bool died) {
+  if (session.observes) observeSessionTick(session, trial, tick, died);
+}
 // Writes the metrics and the figures. "" or a one-line message.
 std::string finishSession(ExperimentSession& session, const bug::Trial& trial);
 

@@ -8,7 +8,7 @@ source "$(dirname "$0")/setup.sh"
 
 core=${1:-2}
 build build-release -DCMAKE_BUILD_TYPE=Release -DBUG_BENCHMARKS=ON >/dev/null
-for bench in core_bench body_bench reference_loop_bench run_loop_bench; do
+for bench in core_bench body_bench reference_loop_bench run_loop_bench experiment_bench; do
   taskset -c "$core" "build-release/bin/$bench" --benchmark_repetitions=20 \
     --benchmark_min_time=0.05 --benchmark_report_aggregates_only=true 2>/dev/null |
     grep -E "_(median|fastest) "

@@ -106,9 +106,8 @@ void prepareExperiment(Trial& trial, const Experiment& experiment, ExperimentRun
   applyTableChanges(trial.network, *run.original, experiment.changes, 0);
 }
 
-bool beforeTick(Trial& trial, const Experiment& experiment, ExperimentRun& run, int64_t k,
-                LinkError& error) {
-  if (run.next >= run.boundaries.size() || run.boundaries[run.next] != k) return true;
+bool reachBoundary(Trial& trial, const Experiment& experiment, ExperimentRun& run, int64_t k,
+                   LinkError& error) {
   ++run.next;
   const bool tablesChange =
       k > 0 &&

@@ -65,12 +65,18 @@ struct ExperimentRun {
 
 // Places the bug and makes the table changes that act from tick 0 on.
 void prepareExperiment(Trial& trial, const Experiment& experiment, ExperimentRun& run);
+// At tick index k, the next boundary: brings the tables, their links and
+// plans, and the trial's perturbations up to date. False, with error, when a
+// connection that a cut took out names a neuron that does not exist.
+bool reachBoundary(Trial& trial, const Experiment& experiment, ExperimentRun& run, int64_t k,
+                   LinkError& error);
 // Before tick index k (the ticks run so far) of a started trial: at a window's
-// start or end, brings the tables, their links and plans, and the trial's
-// perturbations up to date. False, with error, when a connection that a cut
-// took out names a neuron that does not exist.
-bool beforeTick(Trial& trial, const Experiment& experiment, ExperimentRun& run, int64_t k,
-                LinkError& error);
+// start or end, reachBoundary; otherwise nothing.
+inline bool beforeTick(Trial& trial, const Experiment& experiment, ExperimentRun& run, int64_t k,
+                       LinkError& error) {
+  if (run.next >= run.boundaries.size() || run.boundaries[run.next] != k) return true;
+  return reachBoundary(trial, experiment, run, k, error);
+}
 // The seconds, ascending, at which a change starts or ends within the run
 // (the event times the figures mark).
 std::vector<double> eventSeconds(const Experiment& experiment);

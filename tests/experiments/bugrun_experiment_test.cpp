@@ -99,6 +99,20 @@ TEST_F(BugrunExperiment, AProtocolRunsAsTheSameChangesGivenAsOptions) {
                            ":14: lift: the window @4-6 ends after the run, which lasts 3 s\n");
 }
 
+TEST_F(BugrunExperiment, TheExampleProtocolRunsBesideItsFiles) {
+  const Result r =
+      run("--protocol " + (fs::path(EXAMPLES_BUILD_DIR) / "walker_protocol.toml").string() +
+          " --metrics -");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const size_t steady = r.out.find("\"steady\": {");
+  const size_t lifted = r.out.find("\"lifted\": {");
+  ASSERT_NE(steady, std::string::npos);
+  ASSERT_NE(lifted, std::string::npos);
+  EXPECT_EQ(r.out.substr(r.out.find("\"gait\": ", steady), 16), "\"gait\": \"tripod\"");
+  EXPECT_EQ(numberAfter(r.out, "duty_factor", r.out.find("\"L1\"", lifted)), 0.0);
+  EXPECT_GT(numberAfter(r.out, "duty_factor", r.out.find("\"L2\"", lifted)), 0.3);
+}
+
 TEST_F(BugrunExperiment, TheMetricsAgreeWithTheCsvOfTheSameRun) {
   const Result r = run(files + " --seconds 6 --seed 2 --iext CMD=4 --metrics-from 1 --csv " +
                        (dir / "run.csv").string() + " --metrics -");
