@@ -162,6 +162,12 @@ std::string prepareSession(ExperimentSession& session, const ExperimentOptions& 
   }
   if (std::string error = readWindows(session, options, runTicks); !error.empty()) return error;
   if (std::string error = readOutputs(session, options, net); !error.empty()) return error;
+  if (!session.metricsPath.empty() && session.metricsPath != "-") {
+    if (std::string error = platform::beginAtomicFile(session.metricsFile, session.metricsPath);
+        !error.empty()) {
+      return error;
+    }
+  }
   ex::prepareExperiment(trial, experiment, session.run);
   return "";
 }
@@ -197,11 +203,15 @@ std::string finishSession(ExperimentSession& session, const bug::Trial& trial) {
     const std::string json = ex::metricsJson(ex::windowMetrics(session.measured), windows);
     if (session.metricsPath == "-") {
       if (std::string error; !platform::writeStandardOutput(json, error)) return error;
-    } else if (std::string error = platform::replaceFile(
-                   session.metricsPath,
-                   std::span(reinterpret_cast<const uint8_t*>(json.data()), json.size()));
-               !error.empty()) {
-      return error;
+    } else {
+      const std::span bytes(reinterpret_cast<const uint8_t*>(json.data()), json.size());
+      if (std::string error = platform::appendAtomicFile(session.metricsFile, bytes);
+          !error.empty()) {
+        return error;
+      }
+      if (std::string error = platform::commitAtomicFile(session.metricsFile); !error.empty()) {
+        return error;
+      }
     }
   }
   if (session.trace) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "experiment_options.h"
+#include "platform/atomic_file.h"
 #include "simulator/core/trial.h"
 #include "simulator/experiments/experiment.h"
 #include "simulator/experiments/metrics.h"
@@ -24,6 +25,7 @@ struct ExperimentSession {
   std::vector<int16_t> traced;
   std::unique_ptr<bug::experiments::RunTrace> trace;  // with --figures
   std::string metricsPath;
+  platform::AtomicFile metricsFile;  // begun before the run, replaced at its end
   std::string figuresPath;
   bool observes = false;  // metrics or figures asked for
 };
@@ -32,8 +34,9 @@ struct ExperimentSession {
 bool metricsToStandardOutput(const ExperimentOptions& options);
 // After the files are loaded, before startTrial: reads the changes (the
 // protocol's, then the command line's), the windows and the outputs for a run
-// of runTicks ticks, places the bug and makes the changes acting from tick 0.
-// "" or a one-line refusal that names the option.
+// of runTicks ticks (the metrics file is checked and its temporary file made),
+// places the bug and makes the changes acting from tick 0. "" or a one-line
+// refusal that names the option.
 std::string prepareSession(ExperimentSession& session, const ExperimentOptions& options,
                            bug::Trial& trial, int64_t runTicks);
 // After startTrial: the run-start state.

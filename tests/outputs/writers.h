@@ -40,6 +40,7 @@ inline std::vector<Writer> allWriters(int ticks) {
       {"bugrun --screenshot", run + " --screenshot out.png", "out.png", OutputKind::whole},
       {"bugrun --record", run + " --record out.sav", "out.sav", OutputKind::stream},
       {"bugrun --video", run + " --video out.mp4", "out.mp4", OutputKind::whole},
+      {"bugrun --metrics", run + " --metrics out.json", "out.json", OutputKind::whole},
       {"bugnet compile network", program("bugnet") + " compile walker.net out.nrn", "out.nrn",
        OutputKind::whole},
       {"bugnet compile environment", program("bugnet") + " compile walker.arena out.env", "out.env",
