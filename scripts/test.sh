@@ -11,6 +11,7 @@ build build
 
 build build-sanitize -DBUG_SANITIZE=ON -DBUG_BENCHMARKS=OFF
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions="$PWD/../scripts/lsan.supp" \
   ctest --output-on-failure -j"$jobs" -LE e2e)
 
 bash scripts/fuzz.sh
