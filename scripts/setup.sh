@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(build-essential cmake ninja-build clang libsdl2-dev libpng-dev zlib1g-dev
+packages=(build-essential cmake ninja-build clang libsdl2-dev libx11-dev libpng-dev zlib1g-dev
   console-setup-linux libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   pkg-config libavcodec-dev libavformat-dev libavutil-dev ffmpeg
   xvfb xdotool xauth x11-apps graphviz libtomlplusplus-dev libcairo2-dev fonts-dejavu-core

@@ -14,6 +14,7 @@
 #include "platform/png_file.h"
 #include "platform/scaled_picture.h"
 #include "platform/sdl/key_translation.h"
+#include "platform/sdl/x11_errors.h"
 
 namespace platform {
 
@@ -242,6 +243,7 @@ class WindowBackend : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> openWindowBackend(const std::string& title, std::string& error) {
+  passOverLostWakeups();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;

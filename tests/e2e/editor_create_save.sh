@@ -26,7 +26,7 @@ e2e_key ctrl+s         # save the network: no file name yet, so it is asked for
 e2e_type net.neu
 e2e_key Return
 e2e_wait_for "$run/net.neu"
-e2e_type q
+e2e_final_type q
 e2e_wait_exit 0
 
 # 1 neuron, 0 blocks, 1 connection: 6 + 49 + 32 bytes. The neuron: name,

@@ -26,7 +26,7 @@ e2e_key Return Left Left
 e2e_screenshot "$play" seek.png
 title=$(xdotool getwindowname "$window")
 [ "$title" = "playback - frame 1273/3000 - 25.46 s - pace 1x" ] || e2e_fail "title: $title"
-e2e_key Escape
+e2e_final_key Escape
 e2e_wait_exit 0
 
 "$bin/playback_screen_check" "$play/seek.png" "$rec" \

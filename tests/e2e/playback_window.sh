@@ -29,7 +29,7 @@ e2e_type s
 e2e_key F1 Return
 sleep 1.5
 e2e_key space Escape Escape
-e2e_type q
+e2e_final_type q
 e2e_wait_exit 0
 size=$(stat -c %s "$rec/ns1.sav")
 [ $(((size - 125) % 860)) = 0 ] && [ "$size" -gt 125 ] || e2e_fail "ns1.sav is $size bytes"
@@ -51,7 +51,7 @@ sleep 0.3
 e2e_screenshot "$play" start.png
 e2e_key space space space space space minus minus minus plus
 e2e_screenshot "$play" five.png
-e2e_key Escape
+e2e_final_key Escape
 e2e_wait_exit 0
 
 "$bin/playback_screen_check" "$play/start.png" "$rec/ns1.sav" "" || e2e_fail "start screen differs"

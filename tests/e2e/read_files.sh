@@ -26,7 +26,7 @@ e2e_key Return
 e2e_type i
 e2e_screenshot "$run" position.png
 e2e_key Escape
-e2e_type q
+e2e_final_type q
 e2e_wait_exit 0
 
 e2e_expect_screen "$run/damaged.png" $'rbad.nrn\r' "$run/bad.nrn"

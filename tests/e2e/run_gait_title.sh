@@ -23,5 +23,5 @@ title=$(xdotool getwindowname "$window")
 [[ $title =~ ^simulator\ -\ pace\ 1x\ -\ tripod\ [0-9]+\.[0-9]\ Hz\ [0-9]+\.[0-9]\ units/s$ ]] ||
   e2e_fail "title: $title"
 e2e_key space Escape
-e2e_type q
+e2e_final_type q
 e2e_wait_exit 0

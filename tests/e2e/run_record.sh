@@ -34,7 +34,7 @@ e2e_screenshot "$run" stopped.png
 "$bin/run_text_check" "$run/stopped.png" 226 336 3 "Menu  Tab:ChgPlots" ||
   e2e_fail "help text not restored"
 e2e_key Escape
-e2e_type q
+e2e_final_type q
 e2e_wait_exit 0
 
 size=$(stat -c %s "$run/ns1.sav")

@@ -38,6 +38,6 @@ e2e_key space
 check resized
 
 e2e_key Escape
-e2e_type q
+e2e_final_type q
 e2e_wait_exit 0
 echo ok

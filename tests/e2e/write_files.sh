@@ -21,7 +21,7 @@ e2e_type first.env
 e2e_key Return
 e2e_wait_for "$run/first.env"
 e2e_screenshot "$run" menu.png
-e2e_type q
+e2e_final_type q
 e2e_wait_exit 0
 
 e2e_expect_bytes "$run/first.nrn" "00 *6"
@@ -30,7 +30,7 @@ e2e_expect_screen "$run/menu.png" $'wyfirst.nrn\ryfirst.env\r'
 
 quit=$scratch/quit
 e2e_start "$quit"
-e2e_type Q
+e2e_final_type Q
 e2e_wait_exit 0
 [ "$(ls "$quit")" = simulator.out ] || e2e_fail "Q wrote: $(ls "$quit")"
 

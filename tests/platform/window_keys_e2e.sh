@@ -39,7 +39,10 @@ fi
 start
 xdotool type --delay 20 'aZ7 '
 xdotool key --delay 20 Return Escape Tab BackSpace ctrl+d ctrl+s Up Down Left Right F1 F10 \
-  Home End Prior Next Insert Delete shift+F1 shift+Tab F11 KP_Up KP_Down F12 q
+  Home End Prior Next Insert Delete shift+F1 shift+Tab F11 KP_Up KP_Down F12
+# q ends the program, which may close the window before xdotool has sent the
+# key's release: xdotool then reports an X error, and the keys below tell.
+xdotool key q 2>/dev/null || true
 wait "$pid"
 expected="1e61 2c5a 0837 3920 1c0d 011b 0f09 0e08 2004 1f13 4800 5000 4b00 4d00 3b00 4400
 4700 4f00 4900 5100 5200 5300 5400 0f00 8500 4800 5000"

@@ -35,6 +35,12 @@ e2e_type() { xdotool type --delay 30 -- "$1"; }
 # e2e_key KEY...: presses keys by their X names (Return, Escape, Up, F1, ...).
 e2e_key() { xdotool key --delay 30 "$@"; }
 
+# e2e_final_type TEXT / e2e_final_key KEY...: the same for the keys that end
+# the program. The window may be gone before xdotool has sent the last key's
+# release, which xdotool reports as an X error; e2e_wait_exit checks the end.
+e2e_final_type() { xdotool type --delay 30 -- "$1" 2>/dev/null || true; }
+e2e_final_key() { xdotool key --delay 30 "$@" 2>/dev/null || true; }
+
 # e2e_wait_for FILE: waits until FILE exists (at most 10 s).
 e2e_wait_for() {
   for _ in $(seq 100); do
