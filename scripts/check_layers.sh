@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that every include of the project's own headers runs from a layer
 # down to one below it (or within its own folder), as the house is laid out:
-#   programs   simulator/main, playback, lister, bugrun, bugnet, examples
+#   programs   simulator/main, playback, lister, bugrun, bugnet, examples,
+#              python (the module bugsim, over the experiments and the core)
 #   screens    simulator/menu over simulator/editor and simulator/run
 #   widgets    simulator/widgets
 #   figures    simulator/figures (drawing with cairo), over experiments
@@ -53,6 +54,7 @@ rules=(
   "bugrun|$core simulator/experiments/ simulator/figures/ $platform_screen platform/headless/ \
     platform/media/ simulator/run/ bugrun/"
   "bugnet|$core bugnet/"
+  "python|$core simulator/experiments/"
 )
 
 broken=0
