@@ -523,18 +523,16 @@ seconds (T1 None for the end), as --measure NAME@T0-T1, reported under
       .def("state", &stateOf,
            "The state after the last tick: the columns of a trace row (scalars, and arrays for "
            "the feet and for V, F and I of the named neurons).")
+      .def_property_readonly("tick", reading([](const PythonTrial& t) { return t.ticks; }),
+                             "Ticks run since the start.")
       .def_property_readonly(
-          "tick", [](const PythonTrial& t) { return t.ticks; }, "Ticks run since the start.")
-      .def_property_readonly(
-          "time", [](const PythonTrial& t) { return ex::secondsOfTicks(t.ticks); },
+          "time", reading([](const PythonTrial& t) { return ex::secondsOfTicks(t.ticks); }),
           "Simulated seconds since the start (ticks x 0.005).")
-      .def_property_readonly(
-          "died",
-          [](const PythonTrial& t) -> py::object {
-            if (!t.died) return py::none();
-            return py::int_(*t.died);
-          },
-          "The tick in which the bug died, or None.")
+      .def_property_readonly("died", reading([](const PythonTrial& t) -> py::object {
+                               if (!t.died) return py::none();
+                               return py::int_(*t.died);
+                             }),
+                             "The tick in which the bug died, or None.")
       .def_property_readonly(
           "x", reading([](const PythonTrial& t) { return double(t.trial->world.bug.x); }),
           "The bug's centre, arena units.")

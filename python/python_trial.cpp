@@ -217,7 +217,7 @@ int64_t addChange(PythonTrial& t, ex::ChangeKind kind, const std::string& text,
            ex::secondsText(t.ticks) + " s");
   }
   if (window.first >= window.end) {
-    refuse(option + ": the window " + shown + " is empty: T0 must come before T1");
+    refuse(option + ": the window " + shown + " is empty: T0 must come before T1 within the run");
   }
   change.window = window;
   refuse(ex::addChange(t.experiment, change));
