@@ -14,6 +14,7 @@
 #include "python_trial.h"
 #include "simulator/experiments/option_text.h"
 #include "simulator/files/network_text.h"
+#include "step_method.h"
 #include "trace_layout.h"
 
 namespace py = pybind11;
@@ -39,10 +40,6 @@ struct ChangeObject {
   int64_t first = 0;   // the window in ticks
   int64_t end = 0;
 };
-
-// step(n) for fewer ticks than this keeps the GIL: giving it up and taking
-// it back would cost more than the ticks.
-constexpr int64_t kReleaseTicks = 4;
 
 // One Python thread at a time in a trial; the others are refused.
 struct InUse {
@@ -372,7 +369,9 @@ PYBIND11_MODULE(_bugsim, m) {
         return text + ">";
       });
 
-  py::class_<PythonTrial>(m, "Trial", kTrialDoc)
+  py::class_<PythonTrial> trial(m, "Trial", kTrialDoc);
+  addStepMethod(trial);
+  trial
       .def(py::init([](const NetworkObject& network, const EnvironmentObject& environment,
                        const py::object& seed, const py::object& energy,
                        const py::object& displayInterval, const py::object& start) {
@@ -387,20 +386,6 @@ PYBIND11_MODULE(_bugsim, m) {
            }),
            "network"_a, "environment"_a, py::kw_only(), "seed"_a = py::none(), "energy"_a = 999,
            "display_interval"_a = 2, "start"_a = py::none())
-      .def(
-          "step",
-          [](PythonTrial& t, int64_t n) {
-            InUse inUse(t);
-            if (n < 0) throw std::invalid_argument("step: the count of ticks must be 0 or more");
-            if (n < kReleaseTicks) {
-              stepTicks(t, n, [](int64_t) {});
-            } else {
-              py::gil_scoped_release release;
-              stepTicks(t, n, [](int64_t) {});
-            }
-          },
-          "n"_a = 1,
-          "Runs n ticks (fewer when the bug dies; none once it has died). Returns nothing.")
       .def("run", &runTrial, py::kw_only(), "seconds"_a = py::none(), "ticks"_a = py::none(),
            "every"_a = 1,
            R"(Runs the trial for seconds (rounded to ticks) or ticks, and returns its trace.

@@ -83,6 +83,8 @@ def test_a_name_that_does_not_link(tmp_path):
         (lambda: bugsim.Environment.from_text("environment\nbug x"), ValueError, "line 2: "),
         (lambda: walker().V("GONE"), ValueError, 'no neuron named "GONE"'),
         (lambda: walker().step(-1), ValueError, "step: the count of ticks must be 0 or more"),
+        (lambda: walker().step(1.5), TypeError, "'float' object cannot be interpreted"),
+        (lambda: walker().step(m=1), TypeError, "step() takes one argument, n"),
         (lambda: walker().run(), ValueError, "give the length of the run with ticks=N or seconds=S"),
         (lambda: walker().set("PL1", "Vt", True), TypeError, "value must be a number"),
         (lambda: walker().metrics(windows={"w": (1, 2, 3)}), TypeError, "a window is (T0, T1)"),
