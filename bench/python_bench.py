@@ -30,8 +30,8 @@ if len(sys.argv) > 2:
 EXAMPLES = os.path.join(BUILD, "examples")
 NETWORK = os.path.join(EXAMPLES, "walker.nrn")
 ARENA = os.path.join(EXAMPLES, "walker.env")
-TICKS = 100_000
-ROUNDS = 9
+TICKS = 200_000
+ROUNDS = 11
 
 network = bugsim.Network.read(NETWORK)
 arena = bugsim.Environment.read(ARENA)
