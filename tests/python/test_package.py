@@ -51,6 +51,6 @@ def test_cmake_install_puts_the_package_into_site_packages(tmp_path):
     assert str(site).endswith(sysconfig.get_path("platlib"))
     done = subprocess.run(
         [sys.executable, "-c", "import bugsim; print(bugsim.__file__, bugsim.__version__)"],
-        env={"PYTHONPATH": str(site), "PATH": os.environ["PATH"]}, capture_output=True,
+        env={**os.environ, "PYTHONPATH": str(site)}, cwd=tmp_path, capture_output=True,
         text=True, check=True)
     assert done.stdout.startswith(str(installed[0]))
