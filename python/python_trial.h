@@ -82,6 +82,19 @@ struct PythonTrial {
   std::atomic<bool> busy{false};
 };
 
+// One thread at a time in a trial: a second one meanwhile is refused.
+struct InUse {
+  explicit InUse(PythonTrial& t) : trial(t) {
+    if (trial.busy.exchange(true)) {
+      throw std::runtime_error("the trial is in use in another thread");
+    }
+  }
+  ~InUse() { trial.busy = false; }
+  InUse(const InUse&) = delete;
+  InUse& operator=(const InUse&) = delete;
+  PythonTrial& trial;
+};
+
 // A run without an end: the windows of changes reach to it.
 inline constexpr int64_t kOpenEnded = INT64_MAX / 4;
 

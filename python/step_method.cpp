@@ -64,19 +64,15 @@ PyObject* step(PyObject* self, PyObject* const* args, Py_ssize_t count, PyObject
     PyErr_SetString(PyExc_ValueError, "step: the count of ticks must be 0 or more");
     return nullptr;
   }
-  if (t->busy.exchange(true)) {
-    PyErr_SetString(PyExc_RuntimeError, "the trial is in use in another thread");
-    return nullptr;
-  }
   std::exception_ptr thrown;
   Py_BEGIN_ALLOW_THREADS;
   try {
+    InUse inUse(*t);
     stepTicks(*t, n, [](int64_t) {});
   } catch (...) {
     thrown = std::current_exception();
   }
   Py_END_ALLOW_THREADS;
-  t->busy = false;
   if (thrown) {
     raise(thrown);
     return nullptr;
