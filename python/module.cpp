@@ -66,7 +66,8 @@ PYBIND11_MODULE(_bugsim, m) {
   m.doc() = kModuleDoc;
   m.attr("__version__") = BUG_VERSION;
   m.attr("TICK_SECONDS") = ex::kSecondsPerTick;
-  m.attr("LEGS") = std::vector<std::string>(std::begin(ex::kLegNames), std::end(ex::kLegNames));
+  m.attr("LEGS") = py::tuple(
+      py::cast(std::vector<std::string>(std::begin(ex::kLegNames), std::end(ex::kLegNames))));
 
   py::register_exception<LinkFailure>(m, "LinkError", PyExc_ValueError);
   py::register_exception_translator([](std::exception_ptr thrown) {

@@ -357,9 +357,12 @@ seconds (T1 None for the end), as --measure NAME@T0-T1, reported under
            "name"_a, "The firing frequency of the neuron, as a fraction of its maximum.")
       .def("I", readingNeuron([](const bug::NeuronStates& s, int16_t slot) { return s.I[slot]; }),
            "name"_a, "The total current into the neuron's membrane, A.")
-      .def("__repr__", [](const PythonTrial& t) {
-        return "<bugsim.Trial at tick " + std::to_string(t.ticks) +
-               (t.died ? ", died at tick " + std::to_string(*t.died) : std::string()) + ">";
+      .def("__repr__", [](PythonTrial& t) {
+        if (t.busy.exchange(true)) return std::string("<bugsim.Trial in use in another thread>");
+        std::string text = "<bugsim.Trial at tick " + std::to_string(t.ticks) +
+                           (t.died ? ", died at tick " + std::to_string(*t.died) : "") + ">";
+        t.busy = false;
+        return text;
       });
 }
 

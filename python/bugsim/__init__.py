@@ -15,6 +15,8 @@ same trace and metrics, bit for bit.
 See docs/python.md.
 """
 
+from typing import Any, Dict
+
 from ._bugsim import (
     LEGS,
     TICK_SECONDS,
@@ -39,7 +41,7 @@ __all__ = [
 ]
 
 
-def to_frame(trace):
+def to_frame(trace: Dict[str, Any]) -> "pandas.DataFrame":
     """A trace as a pandas DataFrame with the columns of bugrun --csv.
 
     The columns come in the CSV's order and under its names: tick, x, y,

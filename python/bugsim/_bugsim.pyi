@@ -5,7 +5,7 @@ from typing import Any, Dict, List, Optional, Tuple, Union
 
 __version__: str
 TICK_SECONDS: float
-LEGS: List[str]
+LEGS: Tuple[str, ...]
 
 Number = Union[int, float, str]
 PathLike = Union[str, os.PathLike]
