@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that every include of the project's own headers runs from a layer
 # down to one below it (or within its own folder), as the house is laid out:
-#   programs   simulator/main, playback, lister, bugrun, bugnet, examples,
+#   programs   simulator/main, playback, lister, bugrun, bugnet, bugsweep, examples,
 #              python (the module bugsim, over the experiments and the core)
 #   screens    simulator/menu over simulator/editor and simulator/run
 #   widgets    simulator/widgets
@@ -55,6 +55,7 @@ rules=(
     platform/media/ simulator/run/ bugrun/"
   "bugnet|$core bugnet/"
   "python|$core simulator/experiments/"
+  "bugsweep|$core simulator/experiments/ bugsweep/"
 )
 
 broken=0

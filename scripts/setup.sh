@@ -9,7 +9,7 @@ packages=(build-essential cmake ninja-build clang libsdl2-dev libx11-dev libpng-
   pkg-config libavcodec-dev libavformat-dev libavutil-dev ffmpeg
   xvfb xdotool xauth x11-apps graphviz libtomlplusplus-dev libcairo2-dev fonts-dejavu-core
   libexpat1-dev pybind11-dev python3-dev python3-numpy python3-pandas python3-matplotlib
-  python3-pytest)
+  python3-pytest libsqlite3-dev sqlite3 slurm-wlm munge)
 
 missing=()
 for p in "${packages[@]}"; do
