@@ -50,14 +50,25 @@ std::string textOf(Statement& statement, int column) {
   return text ? std::string(reinterpret_cast<const char*>(text)) : "";
 }
 
+std::string inUse(const Database& db) {
+  return db.path + " is in use by another program (a bugsweep still running?)";
+}
+
+bool busy(Database& db) {
+  const int code = sqlite3_errcode(db.handle) & 0xff;
+  return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
 std::string readInfo(Database& db, const Layout& layout, RunInfo& info) {
   Statement select;
   if (!prepare(db, "SELECT " + infoColumns(layout) + " FROM " + quoted(layout.infoTable), select)
            .empty()) {
+    if (busy(db)) return inUse(db);
     return db.path + " is no database of bugsweep's (it has no table " + layout.infoTable +
            " that reads as one)";
   }
   if (sqlite3_step(select.handle) != SQLITE_ROW) {
+    if (busy(db)) return inUse(db);
     return db.path + " is no database of bugsweep's (its table " + layout.infoTable + " is empty)";
   }
   info.file = textOf(select, 0);
@@ -115,16 +126,14 @@ std::string takeDatabase(Database& db) {
     return error;
   }
   const int step = sqlite3_step(mode.handle);
-  if (step == SQLITE_BUSY || step == SQLITE_LOCKED) {
-    return db.path + " is in use by another program (a bugsweep still running?)";
-  }
+  if (busy(db)) return inUse(db);
   if (step != SQLITE_ROW || textOf(mode, 0) != "wal") {
     return db.path + ": cannot be written in WAL mode: " + sqlite3_errmsg(db.handle);
   }
   finalize(mode);
   if (std::string error = execute(db, "PRAGMA synchronous=NORMAL"); !error.empty()) return error;
   if (execute(db, "BEGIN IMMEDIATE").empty()) return execute(db, "COMMIT");
-  return db.path + " is in use by another program (a bugsweep still running?)";
+  return busy(db) ? inUse(db) : failure(db);
 }
 
 bool isFile(const std::string& path, struct stat& status) {

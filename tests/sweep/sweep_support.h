@@ -1,0 +1,193 @@
+// Helpers of the sweep tests: a scratch folder with the example walker's
+// files, the programs run without a shell, and a database written out as
+// text (its tables' definitions and every row in order, reals exactly) so
+// that two databases compare as their contents.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace sweeptest {
+
+namespace fs = std::filesystem;
+
+inline std::string contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeText(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+struct Scratch {
+  Scratch() {
+    std::string pattern = (fs::temp_directory_path() / "bugsweep-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+    for (const char* name : {"walker.nrn", "walker.env"}) {
+      fs::copy_file(fs::path(EXAMPLES_BUILD_DIR) / name, dir / name);
+    }
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+  std::string file(const std::string& name) const { return (dir / name).string(); }
+  std::string write(const std::string& name, const std::string& text) const {
+    writeText(dir / name, text);
+    return file(name);
+  }
+  fs::path dir;
+};
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Starts program with the arguments, its output and errors into files;
+// returns its process id.
+inline pid_t start(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& out, const std::string& err) {
+  std::vector<std::string> words = {program};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  EXPECT_EQ(failed, 0) << program;
+  return pid;
+}
+
+inline int waitFor(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline Result run(const std::string& program, const std::vector<std::string>& arguments) {
+  const std::string out = fs::temp_directory_path() / ("bugsweep-out-" + std::to_string(getpid()));
+  const std::string err = out + ".err";
+  Result result;
+  result.status = waitFor(start(program, arguments, out, err));
+  result.out = contents(out);
+  result.err = contents(err);
+  fs::remove(out);
+  fs::remove(err);
+  return result;
+}
+
+inline std::string bugsweep() {
+  return BUGSWEEP_PATH;
+}
+inline std::string bugrun() {
+  return BUGRUN_PATH;
+}
+
+// The tables' definitions, then every table's rows ordered by their first
+// column, reals as hexadecimal floating point (exact), blobs as hex.
+inline std::string dumpDatabase(const std::string& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return "cannot open " + path;
+  }
+  std::string out;
+  auto rows = [&](const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+      out += "error: " + std::string(sqlite3_errmsg(db)) + "\n";
+      return std::vector<std::vector<std::string>>{};
+    }
+    std::vector<std::vector<std::string>> found;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      std::vector<std::string>& row = found.emplace_back();
+      for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+        char text[64];
+        switch (sqlite3_column_type(statement, c)) {
+          case SQLITE_NULL:
+            row.push_back("NULL");
+            break;
+          case SQLITE_INTEGER:
+            row.push_back(std::to_string(sqlite3_column_int64(statement, c)));
+            break;
+          case SQLITE_FLOAT:
+            std::snprintf(text, sizeof text, "%a", sqlite3_column_double(statement, c));
+            row.push_back(text);
+            break;
+          case SQLITE_BLOB: {
+            const auto* bytes =
+                static_cast<const unsigned char*>(sqlite3_column_blob(statement, c));
+            std::string hex = "x";
+            for (int i = 0; i < sqlite3_column_bytes(statement, c); ++i) {
+              std::snprintf(text, sizeof text, "%02x", bytes[i]);
+              hex += text;
+            }
+            row.push_back(hex);
+            break;
+          }
+          default:
+            row.push_back(
+                "'" +
+                std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, c))) +
+                "'");
+        }
+      }
+    }
+    sqlite3_finalize(statement);
+    return found;
+  };
+  for (const auto& table :
+       rows("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+    out += table[1] + "\n";
+    for (const auto& row :
+         rows("SELECT * FROM \"" + table[0].substr(1, table[0].size() - 2) + "\" ORDER BY 1")) {
+      for (const std::string& cell : row) out += cell + "|";
+      out += "\n";
+    }
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+// The number of rows of a table.
+inline int64_t rowCount(const std::string& path, const std::string& table) {
+  sqlite3* db = nullptr;
+  int64_t count = -1;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    const std::string sql = "SELECT count(*) FROM " + table;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+      count = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return count;
+}
+
+}  // namespace sweeptest
