@@ -1,5 +1,6 @@
 #include "simulator/experiments/metrics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -10,17 +11,16 @@ namespace bug::experiments {
 namespace {
 
 // The phase of each lift-off that falls within one of L1's cycles (from one
-// of its lift-offs to the next), as the fraction of that cycle.
+// of its lift-offs to the next), as the fraction of that cycle. The lift-offs
+// come in ascending ticks, so each cycle is found by a binary search.
 std::vector<double> phasesInCycles(const std::vector<int64_t>& lifts,
                                    const std::vector<int64_t>& cycles) {
   std::vector<double> phases;
   for (int64_t t : lifts) {
-    for (size_t i = 0; i + 1 < cycles.size(); ++i) {
-      if (cycles[i] <= t && t < cycles[i + 1]) {
-        phases.push_back(double(t - cycles[i]) / double(cycles[i + 1] - cycles[i]));
-        break;
-      }
-    }
+    const auto after = std::upper_bound(cycles.begin(), cycles.end(), t);
+    if (after == cycles.begin() || after == cycles.end()) continue;
+    const int64_t start = *(after - 1);
+    phases.push_back(double(t - start) / double(*after - start));
   }
   return phases;
 }
