@@ -118,8 +118,8 @@ std::string readNumbers(Database& db, const Layout& layout, std::vector<int64_t>
 
 // Exclusive locking (taken for good by the first write) and WAL.
 std::string takeDatabase(Database& db) {
-  if (std::string error = execute(db, "PRAGMA locking_mode=EXCLUSIVE"); !error.empty()) {
-    return error;
+  for (const char* pragma : {"PRAGMA locking_mode=EXCLUSIVE", "PRAGMA synchronous=NORMAL"}) {
+    if (std::string error = execute(db, pragma); !error.empty()) return error;
   }
   Statement mode;
   if (std::string error = prepare(db, "PRAGMA journal_mode=WAL", mode); !error.empty()) {
@@ -131,7 +131,6 @@ std::string takeDatabase(Database& db) {
     return db.path + ": cannot be written in WAL mode: " + sqlite3_errmsg(db.handle);
   }
   finalize(mode);
-  if (std::string error = execute(db, "PRAGMA synchronous=NORMAL"); !error.empty()) return error;
   if (execute(db, "BEGIN IMMEDIATE").empty()) return execute(db, "COMMIT");
   return busy(db) ? inUse(db) : failure(db);
 }

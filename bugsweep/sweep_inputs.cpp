@@ -8,8 +8,9 @@
 namespace bugsweep {
 namespace {
 
-// Far beyond the largest neuron file (about 23 KB) and environment file.
-constexpr size_t kLargestInput = size_t(16) << 20;
+// Beyond the largest neuron file (about 23 KB) and environment file: the
+// readers take no more of a file than this either.
+constexpr size_t kLargestInput = size_t(64) << 10;
 
 }  // namespace
 
@@ -18,8 +19,8 @@ std::string loadSweep(const std::string& path, FileKind kind, SweepInputs& input
   const Sweep& sweep = inputs.sweep;
   std::string error;
   if (!bug::loadTrial(*inputs.loaded, sweep.network, sweep.environment, error)) return error;
-  if (!platform::readWholeFile(sweep.network, kLargestInput, inputs.networkBytes, error) ||
-      !platform::readWholeFile(sweep.environment, kLargestInput, inputs.environmentBytes, error)) {
+  if (!platform::readFileStart(sweep.network, kLargestInput, inputs.networkBytes, error) ||
+      !platform::readFileStart(sweep.environment, kLargestInput, inputs.environmentBytes, error)) {
     return error;
   }
   return checkTrials(sweep, *inputs.loaded);

@@ -1,0 +1,144 @@
+// A sweep's speed in bug-ticks per second: the example walker, 1000 trials of
+// 20 simulated seconds with the command current drawn from 0 to 4 nA, run by
+// bugsweep on one thread and on eight, against the same trials as separate
+// bugrun processes one after another (the first 100 of them) and against one
+// long bugrun of the same total length (20000 s at 2 nA). Every case writes
+// the metrics as a user would get them. Compare the rows of one run with
+// --benchmark_enable_random_interleaving, which interleaves the repetitions.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bugsweep/sweep_inputs.h"
+#include "bugsweep/sweep_run.h"
+#include "bugsweep/sweep_trial.h"
+#include "fastest_run.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int64_t kTrials = 1000;
+constexpr int64_t kTicksPerTrial = 4000;  // 20 s
+constexpr int64_t kProcesses = 100;
+
+struct Folder {
+  Folder() {
+    std::string pattern = (fs::temp_directory_path() / "sweep-bench-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+    std::ofstream(path / "sweep.toml")
+        << "network = \"" << EXAMPLES_BUILD_DIR << "/walker.nrn\"\n"
+        << "environment = \"" << EXAMPLES_BUILD_DIR << "/walker.env\"\n"
+        << "seconds = 20\nseed = 1\ntrials = " << kTrials << "\n[vary]\n\"iext.CMD\" = [0, 4]\n";
+  }
+  ~Folder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  std::string file(const std::string& name) const { return (path / name).string(); }
+  fs::path path;
+};
+
+void runProgram(std::vector<std::string> words) {
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) std::abort();
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+}
+
+void setRate(benchmark::State& state, int64_t bugTicks) {
+  state.counters["bug-ticks/s"] = benchmark::Counter(double(bugTicks) * double(state.iterations()),
+                                                     benchmark::Counter::kIsRate);
+}
+
+void BM_Sweep(benchmark::State& state) {
+  const Folder folder;
+  const int threads = int(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(folder.file("results.sqlite"));
+    state.ResumeTiming();
+    bugsweep::SweepOutcome outcome;
+    const std::string error = bugsweep::runSweep(
+        {folder.file("sweep.toml"), folder.file("results.sqlite"), threads, {}}, outcome);
+    if (!error.empty() || outcome.ran != kTrials) state.SkipWithError(error.c_str());
+  }
+  setRate(state, kTrials * kTicksPerTrial);
+}
+BENCHMARK(BM_Sweep)
+    ->Arg(1)
+    ->Arg(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(addFastestRun);
+
+// The sweep's first trials, each a bugrun process with its options.
+void BM_BugrunProcesses(benchmark::State& state) {
+  const Folder folder;
+  bugsweep::SweepInputs inputs;
+  if (!bugsweep::loadSweep(folder.file("sweep.toml"), bugsweep::FileKind::sweep, inputs).empty()) {
+    state.SkipWithError("the sweep does not load");
+    return;
+  }
+  std::vector<std::vector<std::string>> commands;
+  for (int64_t k = 0; k < kProcesses; ++k) {
+    const bugsweep::TrialPoint point = bugsweep::trialPoint(inputs.sweep, k);
+    std::vector<std::string> words = {BUGRUN_PATH};
+    for (std::string& word : bugsweep::bugrunArguments(
+             inputs.sweep, bugsweep::trialOptions(inputs.sweep, *inputs.loaded, point))) {
+      words.push_back(std::move(word));
+    }
+    words.insert(words.end(), {"--metrics", folder.file("trial.json")});
+    commands.push_back(words);
+  }
+  for (auto _ : state) {
+    for (const std::vector<std::string>& command : commands) runProgram(command);
+  }
+  setRate(state, kProcesses * kTicksPerTrial);
+}
+BENCHMARK(BM_BugrunProcesses)->UseRealTime()->Unit(benchmark::kMillisecond)->Apply(addFastestRun);
+
+// One bugrun as long as the whole sweep, with and without its metrics.
+void BM_LongBugrun(benchmark::State& state) {
+  const Folder folder;
+  std::vector<std::string> command = {BUGRUN_PATH,
+                                      EXAMPLES_BUILD_DIR "/walker.nrn",
+                                      EXAMPLES_BUILD_DIR "/walker.env",
+                                      "--ticks",
+                                      std::to_string(kTrials * kTicksPerTrial),
+                                      "--energy",
+                                      "1e9",
+                                      "--seed",
+                                      "1",
+                                      "--iext",
+                                      "CMD=2"};
+  if (state.range(0) == 1) command.insert(command.end(), {"--metrics", folder.file("long.json")});
+  for (auto _ : state) runProgram(command);
+  setRate(state, kTrials * kTicksPerTrial);
+}
+BENCHMARK(BM_LongBugrun)
+    ->ArgName("metrics")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(addFastestRun);
+
+}  // namespace
