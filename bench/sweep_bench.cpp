@@ -1,9 +1,10 @@
 // A sweep's speed in bug-ticks per second: the example walker, 1000 trials of
 // 20 simulated seconds with the command current drawn from 0 to 4 nA, run by
 // bugsweep on one thread and on eight, against the same trials as separate
-// bugrun processes one after another (the first 100 of them) and against one
-// long bugrun of the same total length (20000 s at 2 nA). Every case writes
-// the metrics as a user would get them. Compare the rows of one run with
+// bugrun processes one after another (the first 100 of them); and 1000 trials
+// at 2 nA on one thread against one long bugrun at 2 nA of the same total
+// length (20000 s), with and without its metrics. The sweeps write the
+// metrics into their database. Compare the rows of one run with
 // --benchmark_enable_random_interleaving, which interleaves the repetitions.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -35,10 +36,13 @@ struct Folder {
   Folder() {
     std::string pattern = (fs::temp_directory_path() / "sweep-bench-XXXXXX").string();
     path = mkdtemp(pattern.data());
-    std::ofstream(path / "sweep.toml")
-        << "network = \"" << EXAMPLES_BUILD_DIR << "/walker.nrn\"\n"
-        << "environment = \"" << EXAMPLES_BUILD_DIR << "/walker.env\"\n"
-        << "seconds = 20\nseed = 1\ntrials = " << kTrials << "\n[vary]\n\"iext.CMD\" = [0, 4]\n";
+    for (const auto& [name, vary] :
+         {std::pair{"sweep.toml", "[0, 4]"}, std::pair{"fixed.toml", "{ values = [2] }"}}) {
+      std::ofstream(path / name) << "network = \"" << EXAMPLES_BUILD_DIR << "/walker.nrn\"\n"
+                                 << "environment = \"" << EXAMPLES_BUILD_DIR << "/walker.env\"\n"
+                                 << "seconds = 20\nseed = 1\ntrials = " << kTrials
+                                 << "\n[vary]\n\"iext.CMD\" = " << vary << "\n";
+    }
   }
   ~Folder() {
     std::error_code ignored;
@@ -68,9 +72,11 @@ void setRate(benchmark::State& state, int64_t bugTicks) {
                                                      benchmark::Counter::kIsRate);
 }
 
+// Arguments: the threads, and 1 for the trials at 2 nA.
 void BM_Sweep(benchmark::State& state) {
   const Folder folder;
   const int threads = int(state.range(0));
+  const std::string sweep = folder.file(state.range(1) == 1 ? "fixed.toml" : "sweep.toml");
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove(folder.file("results.sqlite"));
@@ -83,8 +89,10 @@ void BM_Sweep(benchmark::State& state) {
   setRate(state, kTrials * kTicksPerTrial);
 }
 BENCHMARK(BM_Sweep)
-    ->Arg(1)
-    ->Arg(8)
+    ->ArgNames({"threads", "at2nA"})
+    ->Args({1, 0})
+    ->Args({8, 0})
+    ->Args({1, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Apply(addFastestRun);

@@ -66,7 +66,9 @@ bool parse(CLI::App& app, int argc, const char* const* argv, int& status) {
     std::fputs(app.help().c_str(), stdout);
     status = 0;
   } catch (const CLI::ParseError& e) {
-    status = fail(std::string(app.get_name()) + ": " + e.what());
+    const std::string command = app.get_name();
+    const std::string own = std::string(kProgram) + " ";
+    status = fail((command.starts_with(own) ? command.substr(own.size()) + ": " : "") + e.what());
   }
   return false;
 }
@@ -221,8 +223,12 @@ int main(int argc, char** argv) {
   if (platform::answersInfoOption(argc, argv, kProgram, kUsage)) {
     return platform::finishStandardStreams(kProgram, 0);
   }
+  if (argc < 2) {
+    std::fputs(kUsage, stderr);
+    return 1;
+  }
   int status = 0;
-  const std::string command = argc > 1 ? argv[1] : "";
+  const std::string command = argv[1];
   if (command == "trial") {
     status = trialCommand(argc - 1, argv + 1);
   } else if (command == "slurm") {
