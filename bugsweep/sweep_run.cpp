@@ -96,13 +96,14 @@ std::string runSweep(const SweepRequest& request, SweepOutcome& outcome) {
     std::string error =
         prepareTrial(sweep, *inputs.loaded, trialOptions(sweep, *inputs.loaded, point), work);
     if (error.empty()) error = runPreparedTrial(sweep, work, metrics);
+    std::vector<Cell> row = error.empty() ? trialRow(sweep, point, metrics) : std::vector<Cell>{};
     std::lock_guard lock(finished.mutex);
     if (!error.empty()) {
       if (finished.error.empty())
         finished.error = "trial " + std::to_string(point.trial) + ": " + error;
       return false;
     }
-    finished.rows.push_back(trialRow(sweep, point, metrics));
+    finished.rows.push_back(std::move(row));
     return finished.error.empty();
   };
   auto commit = [&] {

@@ -169,16 +169,16 @@ TEST(SweepDatabase, AKilledSweepGoesOnWhereItStopped) {
   const std::string db = scratch.file("killed.sqlite");
   const pid_t pid = sweeptest::start(sweeptest::bugsweep(), {sweep, "--db", db, "--threads", "1"},
                                      scratch.file("out"), scratch.file("err"));
-  // Kill it once a batch beyond the database's creation is in its log.
-  off_t first = -1;
+  // Kill it once its write-ahead log holds more than the database's creation
+  // (a few pages) and the batch that grew it has had time to end.
   bool killed = false;
   for (int wait = 0; wait < 3000 && !killed; ++wait) {
     struct stat status {};
-    if (stat((db + "-wal").c_str(), &status) == 0) {
-      if (first < 0) first = status.st_size;
-      if (status.st_size > first + 16384) killed = kill(pid, SIGKILL) == 0;
+    if (stat((db + "-wal").c_str(), &status) == 0 && status.st_size > 65536) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      killed = kill(pid, SIGKILL) == 0;
     }
-    if (waitpid(pid, nullptr, WNOHANG) == pid) break;
+    if (!killed && waitpid(pid, nullptr, WNOHANG) == pid) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ASSERT_TRUE(killed) << "the sweep ended before it could be killed: "
