@@ -17,11 +17,17 @@ e2e_key Return
 e2e_type s
 e2e_type 1=4
 e2e_key Return Return
-sleep 6
+# The walker settles into its tripod within a few simulated seconds; a busy
+# machine may take longer than that in wall time, so the title is read until
+# it shows the gait (at most 30 s).
 window=$(xdotool search --onlyvisible --name '^simulator' | head -1)
-title=$(xdotool getwindowname "$window")
-[[ $title =~ ^simulator\ -\ pace\ 1x\ -\ tripod\ [0-9]+\.[0-9]\ Hz\ [0-9]+\.[0-9]\ units/s$ ]] ||
-  e2e_fail "title: $title"
+gait='^simulator - pace 1x - tripod [0-9]+\.[0-9] Hz [0-9]+\.[0-9] units/s$'
+for _ in $(seq 60); do
+  title=$(xdotool getwindowname "$window")
+  [[ $title =~ $gait ]] && break
+  sleep 0.5
+done
+[[ $title =~ $gait ]] || e2e_fail "title: $title"
 e2e_key space Escape
 e2e_final_type q
 e2e_wait_exit 0
