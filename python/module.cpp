@@ -16,6 +16,7 @@
 #include "simulator/experiments/changes.h"
 #include "simulator/experiments/option_text.h"
 #include "simulator/files/network_text.h"
+#include "sweep_binding.h"
 #include "trial_binding.h"
 
 namespace py = pybind11;
@@ -145,4 +146,5 @@ PYBIND11_MODULE(_bugsim, m) {
       });
 
   bindTrial(m);
+  bindSweep(m);
 }

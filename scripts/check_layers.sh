@@ -2,7 +2,7 @@
 # Checks that every include of the project's own headers runs from a layer
 # down to one below it (or within its own folder), as the house is laid out:
 #   programs   simulator/main, playback, lister, bugrun, bugnet, bugsweep, examples,
-#              python (the module bugsim, over the experiments and the core)
+#              python (the module bugsim, over the sweep runner, the experiments and the core)
 #   screens    simulator/menu over simulator/editor and simulator/run
 #   widgets    simulator/widgets
 #   figures    simulator/figures (drawing with cairo), over experiments
@@ -54,7 +54,7 @@ rules=(
   "bugrun|$core simulator/experiments/ simulator/figures/ $platform_screen platform/headless/ \
     platform/media/ simulator/run/ bugrun/"
   "bugnet|$core bugnet/"
-  "python|$core simulator/experiments/"
+  "python|$core simulator/experiments/ bugsweep/"
   "bugsweep|$core simulator/experiments/ bugsweep/"
 )
 

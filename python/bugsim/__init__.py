@@ -11,12 +11,18 @@ same trace and metrics, bit for bit.
     trial.set_iext("CMD", 4.0)
     trace = trial.run(seconds=20, every=1)   # dict of NumPy arrays
     m = trial.metrics(from_seconds=5)        # the keys of bugrun --metrics
+    df = bugsim.sweep("sweep.toml", threads=8)  # the trials of a sweep
 
 See docs/python.md.
 """
 
-from typing import Any, Dict
+import os
+import pathlib
+import sqlite3
+import tempfile
+from typing import Any, Dict, Optional, Union
 
+from ._bugsim import _run_sweep
 from ._bugsim import (
     LEGS,
     TICK_SECONDS,
@@ -37,6 +43,7 @@ __all__ = [
     "Network",
     "Trial",
     "__version__",
+    "sweep",
     "to_frame",
 ]
 
@@ -67,3 +74,41 @@ def to_frame(trace: Dict[str, Any]) -> "pandas.DataFrame":
         for key in per_neuron:
             columns[key + "_" + name] = trace[key][:, slot]
     return pandas.DataFrame(columns)
+
+
+def sweep(
+    path: Union[str, "os.PathLike[str]"],
+    threads: int = 0,
+    db: Optional[Union[str, "os.PathLike[str]"]] = None,
+) -> "pandas.DataFrame":
+    """Runs a sweep file as bugsweep runs it and returns its trials table.
+
+    Each trial is the bugrun run of its varied parameters and seed, run on
+    threads threads (0: every core), with the GIL released. The DataFrame
+    holds the rows of the database's table trials in trial order: the
+    trial number, its seed, one column per varied parameter and one per
+    metric (docs/sweeps.md). With db, the results stay in that database,
+    and a sweep run again on it goes on where it stopped; without it, they
+    go to a temporary database that is removed afterwards.
+
+    Raises FileNotFoundError when the sweep file is not there and
+    ValueError for anything bugsweep refuses, with its one-line message.
+    """
+    if db is not None:
+        _run_sweep(path, db, threads)
+        return _trials_of(db)
+    with tempfile.TemporaryDirectory(prefix="bugsim-sweep-") as folder:
+        temporary = os.path.join(folder, "sweep.sqlite")
+        _run_sweep(path, temporary, threads)
+        return _trials_of(temporary)
+
+
+def _trials_of(db: Union[str, "os.PathLike[str]"]) -> "pandas.DataFrame":
+    import pandas
+
+    uri = pathlib.Path(db).resolve().as_uri() + "?mode=ro"
+    connection = sqlite3.connect(uri, uri=True)
+    try:
+        return pandas.read_sql_query("SELECT * FROM trials ORDER BY trial", connection)
+    finally:
+        connection.close()

@@ -11,6 +11,9 @@ Number = Union[int, float, str]
 PathLike = Union[str, os.PathLike]
 Window = Union[str, Tuple[Number, Optional[Number]]]
 
+def _run_sweep(sweep: PathLike, db: PathLike, threads: int = 0) -> Dict[str, Union[int, float]]:
+    """Runs the trials of a sweep file that its database does not hold yet."""
+
 class LinkError(ValueError):
     """A name that the linking of the network does not find."""
 

@@ -1,0 +1,55 @@
+#include "sweep_binding.h"
+
+#include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "bugsweep/sweep_run.h"
+
+namespace py = pybind11;
+using namespace pybind11::literals;
+
+namespace bugsim {
+namespace {
+
+// The sweep's counts as bugsweep reports them. A refusal raises bugsweep's
+// one-line message: FileNotFoundError when the sweep file is not there,
+// ValueError for anything else.
+py::dict runSweep(const std::filesystem::path& sweep, const std::filesystem::path& db,
+                  int threads) {
+  if (threads < 0) throw std::invalid_argument("threads must be 0 (every core) or more");
+  bugsweep::SweepRequest request;
+  request.sweepPath = sweep.string();
+  request.dbPath = db.string();
+  request.threads = threads;
+  bugsweep::SweepOutcome outcome;
+  std::string error;
+  {
+    py::gil_scoped_release released;
+    error = bugsweep::runSweep(request, outcome);
+  }
+  if (!error.empty()) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(sweep, ignored)) {
+      PyErr_SetString(PyExc_FileNotFoundError, error.c_str());
+      throw py::error_already_set();
+    }
+    throw std::invalid_argument(error);
+  }
+  return py::dict("trials"_a = outcome.trials, "before"_a = outcome.before, "ran"_a = outcome.ran,
+                  "threads"_a = outcome.threads, "seconds"_a = outcome.seconds);
+}
+
+}  // namespace
+
+void bindSweep(py::module_& m) {
+  m.def("_run_sweep", &runSweep, "sweep"_a, "db"_a, "threads"_a = 0,
+        "Runs the trials of a sweep file that its database does not hold yet, as bugsweep "
+        "does, with the GIL released; returns the counts of the sweep.");
+}
+
+}  // namespace bugsim
