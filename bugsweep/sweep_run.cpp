@@ -33,7 +33,8 @@ std::string shardName(const Shard& shard) {
   return std::to_string(shard.index) + "/" + std::to_string(shard.count);
 }
 
-std::string runSweep(const SweepRequest& request, SweepOutcome& outcome) {
+std::string runSweep(const SweepRequest& request, SweepOutcome& outcome,
+                     const std::function<bool()>& interrupted) {
   outcome = SweepOutcome{};
   SweepInputs inputs;
   if (std::string error = loadSweep(request.sweepPath, FileKind::sweep, inputs); !error.empty()) {
@@ -119,8 +120,10 @@ std::string runSweep(const SweepRequest& request, SweepOutcome& outcome) {
     lastCommit = std::chrono::steady_clock::now();
   };
   auto tick = [&] {
+    const bool stop = interrupted && interrupted();
     {
       std::lock_guard lock(finished.mutex);
+      if (stop && finished.error.empty()) finished.error = "interrupted";
       for (std::vector<Cell>& row : finished.rows) batch.push_back(std::move(row));
       finished.rows.clear();
     }

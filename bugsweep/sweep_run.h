@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "trial_plan.h"
@@ -26,8 +27,12 @@ struct SweepOutcome {
 };
 
 // "" or the one-line message; the rows of the finished batches stay in the
-// database either way.
-std::string runSweep(const SweepRequest& request, SweepOutcome& outcome);
+// database either way. interrupted, when given, is called on the calling
+// thread about every tenth of a second; true stops the sweep: no further
+// trial starts, the finished ones are written, and the message is
+// "interrupted".
+std::string runSweep(const SweepRequest& request, SweepOutcome& outcome,
+                     const std::function<bool()>& interrupted = {});
 
 // The shard's name in the database: "" for the whole sweep, else "K/N".
 std::string shardName(const Shard& shard);

@@ -18,7 +18,8 @@ namespace {
 
 // The sweep's counts as bugsweep reports them. A refusal raises bugsweep's
 // one-line message: FileNotFoundError when the sweep file is not there,
-// ValueError for anything else.
+// ValueError for anything else. An exception that a signal handler raises
+// while the sweep runs ends it and is raised.
 py::dict runSweep(const std::filesystem::path& sweep, const std::filesystem::path& db,
                   int threads) {
   if (threads < 0) throw std::invalid_argument("threads must be 0 (every core) or more");
@@ -26,12 +27,22 @@ py::dict runSweep(const std::filesystem::path& sweep, const std::filesystem::pat
   request.sweepPath = sweep.string();
   request.dbPath = db.string();
   request.threads = threads;
+  // Ctrl-C (or any signal handler that raises) stops the sweep once the
+  // running trials end; their rows are written, and the exception goes on.
+  bool raised = false;
+  const auto interrupted = [&raised] {
+    if (raised) return true;
+    py::gil_scoped_acquire held;
+    raised = PyErr_CheckSignals() != 0;
+    return raised;
+  };
   bugsweep::SweepOutcome outcome;
   std::string error;
   {
     py::gil_scoped_release released;
-    error = bugsweep::runSweep(request, outcome);
+    error = bugsweep::runSweep(request, outcome, interrupted);
   }
+  if (raised) throw py::error_already_set();
   if (!error.empty()) {
     std::error_code ignored;
     if (!std::filesystem::exists(sweep, ignored)) {

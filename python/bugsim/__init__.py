@@ -89,7 +89,8 @@ def sweep(
     trial number, its seed, one column per varied parameter and one per
     metric (docs/sweeps.md). With db, the results stay in that database,
     and a sweep run again on it goes on where it stopped; without it, they
-    go to a temporary database that is removed afterwards.
+    go to a temporary database that is removed afterwards. Ctrl-C stops
+    the sweep once its running trials end, their rows written.
 
     Raises FileNotFoundError when the sweep file is not there and
     ValueError for anything bugsweep refuses, with its one-line message.

@@ -1,9 +1,12 @@
 """bugsim.sweep: a sweep file run as bugsweep runs it, its trials table as a
 DataFrame equal to the database bugsweep writes, and its refusals."""
 
+import _thread
+import contextlib
 import os
 import sqlite3
 import subprocess
+import threading
 
 import pandas
 import pytest
@@ -35,7 +38,7 @@ def sweep_file(files, tmp_path):
 
 
 def trials_of(db):
-    with sqlite3.connect(db) as connection:
+    with contextlib.closing(sqlite3.connect(db)) as connection:
         return pandas.read_sql_query("SELECT * FROM trials ORDER BY trial", connection)
 
 
@@ -68,9 +71,31 @@ def test_refusals_carry_bugsweeps_line(sweep_file, tmp_path):
         bugsim.sweep(sweep_file, threads=-1)
     # A database that holds something else is refused and left as it was.
     other = tmp_path / "other.sqlite"
-    with sqlite3.connect(other) as connection:
+    with contextlib.closing(sqlite3.connect(other)) as connection:
         connection.execute("CREATE TABLE notes (text)")
+        connection.commit()
     before = other.read_bytes()
-    with pytest.raises(ValueError):
+    with pytest.raises(ValueError, match="no database of bugsweep's"):
         bugsim.sweep(sweep_file, db=other)
     assert other.read_bytes() == before
+
+
+def test_an_interrupt_stops_the_sweep_and_keeps_its_finished_trials(files, tmp_path):
+    # Long enough on one thread that the interrupt comes well before its end.
+    path = tmp_path / "long.toml"
+    path.write_text(SWEEP.replace("seconds = 3", "seconds = 20").replace("trials = 2", "trials = 2000"))
+    db = tmp_path / "long.sqlite"
+    timer = threading.Timer(1.0, _thread.interrupt_main)
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            bugsim.sweep(path, threads=1, db=db)
+    finally:
+        timer.cancel()
+    kept = trials_of(db)
+    assert 0 < len(kept) < 6000
+    # Run again, the sweep adds the trials that are missing and keeps the rest.
+    whole = bugsim.sweep(path, db=db)
+    assert list(whole["trial"]) == list(range(6000))
+    pandas.testing.assert_frame_equal(
+        whole.set_index("trial").loc[kept["trial"]], kept.set_index("trial"))
