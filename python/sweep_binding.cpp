@@ -18,8 +18,8 @@ namespace {
 
 // The sweep's counts as bugsweep reports them. A refusal raises bugsweep's
 // one-line message: FileNotFoundError when the sweep file is not there,
-// ValueError for anything else. An exception that a signal handler raises
-// while the sweep runs ends it and is raised.
+// IsADirectoryError when it is a folder, ValueError for anything else. An exception that a signal
+// handler raises while the sweep runs ends it and is raised.
 py::dict runSweep(const std::filesystem::path& sweep, const std::filesystem::path& db,
                   int threads) {
   if (threads < 0) throw std::invalid_argument("threads must be 0 (every core) or more");
@@ -45,11 +45,12 @@ py::dict runSweep(const std::filesystem::path& sweep, const std::filesystem::pat
   if (raised) throw py::error_already_set();
   if (!error.empty()) {
     std::error_code ignored;
-    if (!std::filesystem::exists(sweep, ignored)) {
-      PyErr_SetString(PyExc_FileNotFoundError, error.c_str());
-      throw py::error_already_set();
-    }
-    throw std::invalid_argument(error);
+    const std::filesystem::file_status status = std::filesystem::status(sweep, ignored);
+    PyObject* kind = !std::filesystem::exists(status)        ? PyExc_FileNotFoundError
+                     : std::filesystem::is_directory(status) ? PyExc_IsADirectoryError
+                                                             : PyExc_ValueError;
+    PyErr_SetString(kind, error.c_str());
+    throw py::error_already_set();
   }
   return py::dict("trials"_a = outcome.trials, "before"_a = outcome.before, "ran"_a = outcome.ran,
                   "threads"_a = outcome.threads, "seconds"_a = outcome.seconds);

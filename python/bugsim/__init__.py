@@ -92,9 +92,13 @@ def sweep(
     go to a temporary database that is removed afterwards. Ctrl-C stops
     the sweep once its running trials end, their rows written.
 
-    Raises FileNotFoundError when the sweep file is not there and
-    ValueError for anything bugsweep refuses, with its one-line message.
+    Raises FileNotFoundError when the sweep file is not there,
+    IsADirectoryError when it is a folder, TypeError for threads that are
+    no int, and ValueError for anything bugsweep refuses, with its one-line
+    message.
     """
+    if isinstance(threads, bool) or not isinstance(threads, int):
+        raise TypeError("threads must be an int, not " + type(threads).__name__)
     if db is not None:
         _run_sweep(path, db, threads)
         return _trials_of(db)

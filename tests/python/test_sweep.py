@@ -67,8 +67,12 @@ def test_refusals_carry_bugsweeps_line(sweep_file, tmp_path):
     broken.write_text(SWEEP.replace("seconds = 3", "seconds = three"))
     with pytest.raises(ValueError, match="broken.toml:3"):
         bugsim.sweep(broken)
+    with pytest.raises(IsADirectoryError, match=str(tmp_path)):
+        bugsim.sweep(tmp_path)
     with pytest.raises(ValueError, match="threads"):
         bugsim.sweep(sweep_file, threads=-1)
+    with pytest.raises(TypeError, match="threads must be an int, not float"):
+        bugsim.sweep(sweep_file, threads=1.5)
     # A database that holds something else is refused and left as it was.
     other = tmp_path / "other.sqlite"
     with contextlib.closing(sqlite3.connect(other)) as connection:
