@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <set>
 
 #include "metric_columns.h"
 #include "platform/input_file.h"
 #include "simulator/experiments/metrics.h"
 #include "simulator/experiments/option_text.h"
+#include "simulator/experiments/toml_reader.h"
 
 namespace bugsweep {
 namespace {
@@ -21,56 +21,7 @@ namespace ex = bug::experiments;
 constexpr size_t kLargestFile = size_t(1) << 20;
 constexpr int64_t kLargestSeed = UINT32_MAX;
 
-struct Refusal {
-  std::string message;
-};
-
-struct Reader {
-  const std::string& path;
-
-  std::string at(const toml::node& node) const {
-    return path + ":" + std::to_string(node.source().begin.line);
-  }
-  [[noreturn]] void refuse(const toml::node& node, const std::string& reason) const {
-    throw Refusal{at(node) + ": " + reason};
-  }
-  std::string text(const toml::node& node, const std::string& key) const {
-    const toml::value<std::string>* value = node.as_string();
-    if (!value) refuse(node, key + " must be a string");
-    return value->get();
-  }
-  double number(const toml::node& node, const std::string& key) const {
-    double value = 0.0;
-    if (const auto* whole = node.as_integer()) {
-      value = double(whole->get());
-    } else if (const auto* real = node.as_floating_point()) {
-      value = real->get();
-    } else {
-      refuse(node, key + " must be a number");
-    }
-    if (!std::isfinite(value)) refuse(node, key + " must be a finite number");
-    return value;
-  }
-  int64_t integer(const toml::node& node, const std::string& key, int64_t low, int64_t high) const {
-    const auto* value = node.as_integer();
-    if (!value) refuse(node, key + " must be a whole number");
-    if (value->get() < low || value->get() > high) {
-      refuse(node,
-             key + " must lie between " + std::to_string(low) + " and " + std::to_string(high));
-    }
-    return value->get();
-  }
-  double time(const toml::node& node, const std::string& key) const {
-    const double value = number(node, key);
-    if (!(value >= 0.0 && value <= 1e12)) refuse(node, key + " must lie between 0 and 1e12 s");
-    return value;
-  }
-  std::string file(const toml::node& node, const std::string& key) const {
-    const std::filesystem::path name = text(node, key);
-    if (name.empty()) refuse(node, key + " must name a file");
-    if (name.is_absolute()) return name.string();
-    return (std::filesystem::path(path).parent_path() / name).string();
-  }
+struct Reader : ex::TomlReader {
   // A value of an axis: a real, or for the seed a whole number in its range.
   double value(const toml::node& node, const Axis& axis) const {
     if (!axis.whole()) return number(node, "a value of \"" + axis.key + "\"");
@@ -164,17 +115,17 @@ void readVary(const Reader& reader, const toml::node& node, FileKind kind, Sweep
   for (const Axis& axis : sweep.axes) {
     if (axis.vary.target == VaryTarget::iext) {
       if (iext) {
-        throw Refusal{reader.path + ":" + std::to_string(axis.line) + ": \"" + axis.key +
-                      "\": only one constant iext, as bugrun takes one --iext NAME=NA"};
+        throw ex::TomlRefusal{reader.path + ":" + std::to_string(axis.line) + ": \"" + axis.key +
+                              "\": only one constant iext, as bugrun takes one --iext NAME=NA"};
       }
       iext = true;
     }
     std::string lower = axis.key;
     for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
     if (!folded.insert(lower).second) {
-      throw Refusal{reader.path + ":" + std::to_string(axis.line) + ": \"" + axis.key +
-                    "\" differs from another key in case only, which the database's column "
-                    "names do not tell apart"};
+      throw ex::TomlRefusal{reader.path + ":" + std::to_string(axis.line) + ": \"" + axis.key +
+                            "\" differs from another key in case only, which the database's column "
+                            "names do not tell apart"};
     }
   }
 }
@@ -316,16 +267,11 @@ std::string readSweepText(const std::string& text, const std::string& path, File
   sweep.path = path;
   sweep.text = text;
   toml::table top;
-  try {
-    top = toml::parse(text, path);
-  } catch (const toml::parse_error& error) {
-    return path + ":" + std::to_string(error.source().begin.line) + ": " +
-           std::string(error.description());
-  }
-  const Reader reader{path};
+  if (std::string error = ex::parseToml(text, path, top); !error.empty()) return error;
+  const Reader reader{{path}};
   try {
     for (auto&& [key, value] : top) readTop(reader, std::string(key.str()), value, kind, sweep);
-  } catch (const Refusal& refusal) {
+  } catch (const ex::TomlRefusal& refusal) {
     return refusal.message;
   }
   return checkWhole(top, kind, sweep);

@@ -3,11 +3,10 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <filesystem>
 
 #include "platform/input_file.h"
+#include "simulator/experiments/toml_reader.h"
 
 namespace bug::experiments {
 namespace {
@@ -15,58 +14,9 @@ namespace {
 // Far more than any protocol needs; a larger file is no protocol.
 constexpr size_t kLargestProtocol = size_t(1) << 20;
 
-struct Refusal {
-  std::string message;
-};
-
-struct Reader {
-  std::string path;
+struct Reader : TomlReader {
   Protocol& protocol;
 
-  std::string at(const toml::source_region& region) const {
-    return path + ":" + std::to_string(region.begin.line);
-  }
-  [[noreturn]] void refuse(const toml::node& node, const std::string& reason) const {
-    throw Refusal{at(node.source()) + ": " + reason};
-  }
-
-  std::string text(const toml::node& node, const std::string& key) const {
-    const toml::value<std::string>* value = node.as_string();
-    if (!value) refuse(node, key + " must be a string");
-    return value->get();
-  }
-  double number(const toml::node& node, const std::string& key) const {
-    double value = 0.0;
-    if (const auto* whole = node.as_integer()) {
-      value = double(whole->get());
-    } else if (const auto* real = node.as_floating_point()) {
-      value = real->get();
-    } else {
-      refuse(node, key + " must be a number");
-    }
-    if (!std::isfinite(value)) refuse(node, key + " must be a finite number");
-    return value;
-  }
-  double time(const toml::node& node, const std::string& key) const {
-    const double value = number(node, key);
-    if (!(value >= 0.0 && value <= 1e12)) refuse(node, key + " must lie between 0 and 1e12 s");
-    return value;
-  }
-  int64_t integer(const toml::node& node, const std::string& key, int64_t low, int64_t high) const {
-    const auto* value = node.as_integer();
-    if (!value) refuse(node, key + " must be a whole number");
-    if (value->get() < low || value->get() > high) {
-      refuse(node,
-             key + " must lie between " + std::to_string(low) + " and " + std::to_string(high));
-    }
-    return value->get();
-  }
-  std::string file(const toml::node& node, const std::string& key) const {
-    const std::filesystem::path name = text(node, key);
-    if (name.empty()) refuse(node, key + " must name a file");
-    if (name.is_absolute()) return name.string();
-    return (std::filesystem::path(path).parent_path() / name).string();
-  }
   // A string or an array of strings, each with its own line.
   template <typename Take>
   void texts(const toml::node& node, const std::string& key, Take take) const {
@@ -124,7 +74,7 @@ void readEvent(const Reader& reader, const toml::node& node) {
       const std::string measure = reader.text(value, "measure");
       if (measure.empty()) reader.refuse(value, "a measure window needs a name");
       reader.protocol.measures.push_back(
-          {reader.at(value.source()) + ": measure", measure + "@" + window, lineOf(value)});
+          {reader.at(value) + ": measure", measure + "@" + window, lineOf(value)});
       continue;
     }
     const ChangeKey* change = changeKey(name);
@@ -133,8 +83,8 @@ void readEvent(const Reader& reader, const toml::node& node) {
       if (text.find('@') != std::string::npos) {
         reader.refuse(entry, "an event's window comes from at and until, not from \"@\"");
       }
-      reader.protocol.changes.push_back({change->kind, reader.at(entry.source()) + ": " + name,
-                                         text + "@" + window, lineOf(entry)});
+      reader.protocol.changes.push_back(
+          {change->kind, reader.at(entry) + ": " + name, text + "@" + window, lineOf(entry)});
     });
   }
   if (!acts) reader.refuse(node, "an event needs a change or a measure");
@@ -159,11 +109,11 @@ void readTop(const Reader& reader, const std::string& key, const toml::node& val
   } else if (key == "metrics_from") {
     p.metricsFrom = reader.time(value, key);
   } else if (key == "start") {
-    p.start = ChangeText{ChangeKind::set, reader.at(value.source()) + ": start",
-                         reader.text(value, key), lineOf(value)};
+    p.start = ChangeText{ChangeKind::set, reader.at(value) + ": start", reader.text(value, key),
+                         lineOf(value)};
   } else if (key == "measure") {
     reader.texts(value, key, [&](const toml::node& entry, const std::string& text) {
-      p.measures.push_back({reader.at(entry.source()) + ": measure", text, lineOf(entry)});
+      p.measures.push_back({reader.at(entry) + ": measure", text, lineOf(entry)});
     });
   } else if (key == "event") {
     const toml::array* events = value.as_array();
@@ -171,8 +121,7 @@ void readTop(const Reader& reader, const std::string& key, const toml::node& val
     for (const toml::node& event : *events) readEvent(reader, event);
   } else if (const ChangeKey* kind = changeKey(key)) {
     reader.texts(value, key, [&](const toml::node& entry, const std::string& text) {
-      const ChangeText change{kind->kind, reader.at(entry.source()) + ": " + key, text,
-                              lineOf(entry)};
+      const ChangeText change{kind->kind, reader.at(entry) + ": " + key, text, lineOf(entry)};
       if (kind->kind != ChangeKind::pulse || text.find('@') != std::string::npos) {
         p.changes.push_back(change);
       } else if (p.iext) {
@@ -191,14 +140,9 @@ void readTop(const Reader& reader, const std::string& key, const toml::node& val
 std::string readProtocolText(const std::string& text, const std::string& path, Protocol& protocol) {
   protocol = Protocol{};
   toml::table top;
+  if (std::string error = parseToml(text, path, top); !error.empty()) return error;
   try {
-    top = toml::parse(text, path);
-  } catch (const toml::parse_error& error) {
-    return path + ":" + std::to_string(error.source().begin.line) + ": " +
-           std::string(error.description());
-  }
-  try {
-    const Reader reader{path, protocol};
+    const Reader reader{{path}, protocol};
     for (auto&& [key, value] : top) readTop(reader, std::string(key.str()), value);
     if (protocol.ticks && protocol.seconds) {
       protocol = Protocol{};
@@ -207,7 +151,7 @@ std::string readProtocolText(const std::string& text, const std::string& path, P
     auto byLine = [](const auto& a, const auto& b) { return a.line < b.line; };
     std::stable_sort(protocol.changes.begin(), protocol.changes.end(), byLine);
     std::stable_sort(protocol.measures.begin(), protocol.measures.end(), byLine);
-  } catch (const Refusal& refusal) {
+  } catch (const TomlRefusal& refusal) {
     protocol = Protocol{};
     return refusal.message;
   }
