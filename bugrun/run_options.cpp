@@ -7,6 +7,7 @@
 #include "platform/number_option.h"
 #include "platform/same_file.h"
 #include "simulator/common/constants.h"
+#include "simulator/experiments/option_text.h"
 
 namespace bugrun {
 namespace {
@@ -18,16 +19,12 @@ bool isPowerOfTwoInterval(int64_t d) {
 std::string readIext(const std::string& text, RunRequest& request) {
   const size_t equals = text.find('=');
   if (equals == std::string::npos) return "--iext wants NAME=NA, got \"" + text + "\"";
-  double value = 0;
-  if (std::string error = platform::parseRealOption("--iext", text.substr(equals + 1), value);
+  if (std::string error =
+          bug::experiments::readIextCurrent("--iext", text.substr(equals + 1), request.iext);
       !error.empty()) {
     return error;
   }
-  if (std::fabs(static_cast<float>(value)) >= 100.0f) {
-    return "--iext: the current must lie between -100 and 100 nA";
-  }
   request.iextName = text.substr(0, equals);
-  request.iext = static_cast<float>(value);
   return "";
 }
 
@@ -79,12 +76,8 @@ std::string readRequest(const CommandLine& line, RunRequest& request) {
   error = platform::parseIntegerOption("--every", line.every, 1, INT64_MAX, request.every);
   if (!error.empty()) return error;
 
-  double energy = 0;
-  error = platform::parseRealOption("--energy", line.energy, energy);
+  error = bug::experiments::readStartEnergy("--energy", line.energy, request.energy);
   if (!error.empty()) return error;
-  if (!std::isfinite(static_cast<float>(energy)))
-    return "--energy: \"" + line.energy + "\" is too large";
-  request.energy = static_cast<float>(energy);
 
   if (!line.seed.empty()) {
     int64_t seed = 0;

@@ -1,8 +1,6 @@
 #include "sweep_trial.h"
 
-#include <cmath>
-
-#include "platform/number_option.h"
+#include "simulator/experiments/option_text.h"
 #include "simulator/files/real_text.h"
 #include "simulator/network/linking.h"
 
@@ -22,17 +20,11 @@ std::string valueText(const Axis& axis, double value) {
 // The constant current "NAME=NA" as bugrun reads it.
 std::string readIext(const OptionText& option, std::string& name, float& nA) {
   const size_t equals = option.text.rfind('=');
-  double value = 0.0;
-  if (std::string error =
-          platform::parseRealOption(option.where, option.text.substr(equals + 1), value);
+  if (std::string error = ex::readIextCurrent(option.where, option.text.substr(equals + 1), nA);
       !error.empty()) {
     return error;
   }
-  if (std::fabs(static_cast<float>(value)) >= 100.0f) {
-    return option.where + ": the current must lie between -100 and 100 nA";
-  }
   name = option.text.substr(0, equals);
-  nA = static_cast<float>(value);
   return "";
 }
 
@@ -122,16 +114,11 @@ std::string prepareTrial(const Sweep& sweep, const bug::Trial& loaded, const Tri
   bug::Trial& trial = *work.trial;
   trial = loaded;
   if (options.energy) {
-    double energy = 0.0;
     if (std::string error =
-            platform::parseRealOption(options.energy->where, options.energy->text, energy);
+            ex::readStartEnergy(options.energy->where, options.energy->text, trial.world.energy);
         !error.empty()) {
       return error;
     }
-    if (!std::isfinite(static_cast<float>(energy))) {
-      return options.energy->where + ": \"" + options.energy->text + "\" is too large";
-    }
-    trial.world.energy = static_cast<float>(energy);
   } else {
     trial.world.energy = 999.0f;
   }

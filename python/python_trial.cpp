@@ -126,12 +126,7 @@ void makeTrial(PythonTrial& t, const bug::Network& network, const bug::Environme
   }
   made.settings.displayInterval = static_cast<int16_t>(interval);
 
-  double energy = 0;
-  refuse(platform::parseRealOption("--energy", arguments.energy, energy));
-  if (!std::isfinite(static_cast<float>(energy))) {
-    refuse("--energy: \"" + arguments.energy + "\" is too large");
-  }
-  made.world.energy = static_cast<float>(energy);
+  refuse(ex::readStartEnergy("--energy", arguments.energy, made.world.energy));
 
   int64_t seed = static_cast<uint32_t>(std::time(nullptr));
   if (!arguments.seed.empty()) {
@@ -175,15 +170,12 @@ void ensureStarted(PythonTrial& t) {
 }
 
 void setIext(PythonTrial& t, const std::string& name, const std::string& nanoamperes) {
-  double value = 0;
-  refuse(platform::parseRealOption("--iext", nanoamperes, value));
-  if (std::fabs(static_cast<float>(value)) >= 100.0f) {
-    refuse("--iext: the current must lie between -100 and 100 nA");
-  }
+  float value = 0.0f;
+  refuse(ex::readIextCurrent("--iext", nanoamperes, value));
   const int16_t slot = bug::findNeuron(t.made->network, name);
   if (slot < 0) refuse("--iext: no neuron named \"" + name + "\"");
   t.iextName = name;
-  t.iext = static_cast<float>(value);
+  t.iext = value;
   if (t.started) {
     t.trial->settings.iextNeuron = slot;
     t.trial->settings.Iext = t.iext;

@@ -19,6 +19,26 @@ std::string readReal(const std::string& option, std::string_view text, double& v
   return platform::parseRealOption(option, std::string(text), value);
 }
 
+std::string readIextCurrent(const std::string& option, std::string_view text, float& nanoamperes) {
+  double value = 0.0;
+  if (std::string error = readReal(option, text, value); !error.empty()) return error;
+  if (std::fabs(static_cast<float>(value)) >= 100.0f) {
+    return option + ": the current must lie between -100 and 100 nA";
+  }
+  nanoamperes = static_cast<float>(value);
+  return "";
+}
+
+std::string readStartEnergy(const std::string& option, std::string_view text, float& energy) {
+  double value = 0.0;
+  if (std::string error = readReal(option, text, value); !error.empty()) return error;
+  if (!std::isfinite(static_cast<float>(value))) {
+    return option + ": \"" + std::string(text) + "\" is too large";
+  }
+  energy = static_cast<float>(value);
+  return "";
+}
+
 std::string secondsText(int64_t ticks) {
   char text[32];
   std::snprintf(text, sizeof text, "%.10g", secondsOfTicks(ticks));

@@ -19,6 +19,11 @@ struct TickWindow {
 
 // Reads a decimal real; "" or the refusal.
 std::string readReal(const std::string& option, std::string_view text, double& value);
+// The constant external current in nanoamperes (the NA of --iext NAME=NA),
+// below 100 in size as a float.
+std::string readIextCurrent(const std::string& option, std::string_view text, float& nanoamperes);
+// The start energy (--energy E): a decimal real that a float holds.
+std::string readStartEnergy(const std::string& option, std::string_view text, float& energy);
 // A simulated time in seconds, 0 or more, as a tick count (rounded to the
 // nearest tick, as --seconds is).
 std::string readTime(const std::string& option, std::string_view text, int64_t& tick);
