@@ -1,20 +1,14 @@
 #include "run_options.h"
 
-#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "platform/number_option.h"
 #include "platform/same_file.h"
-#include "simulator/common/constants.h"
 #include "simulator/experiments/option_text.h"
 
 namespace bugrun {
 namespace {
-
-bool isPowerOfTwoInterval(int64_t d) {
-  return d >= 2 && d <= 64 && (d & (d - 1)) == 0;
-}
 
 std::string readIext(const std::string& text, RunRequest& request) {
   const size_t equals = text.find('=');
@@ -55,23 +49,13 @@ std::string readRequest(const CommandLine& line, RunRequest& request) {
     }
     error = platform::parseIntegerOption("--ticks", line.ticks, 0, INT64_MAX, request.ticks);
   } else {
-    double seconds = 0;
-    error = platform::parseRealOption("--seconds", line.seconds, seconds);
-    if (error.empty() && !(seconds >= 0 && seconds <= 1e12)) {
-      error = "--seconds must lie between 0 and 1e12";
-    }
-    if (error.empty()) request.ticks = std::llround(seconds / bug::timeStep);
+    error = bug::experiments::readRunSeconds("--seconds", line.seconds, request.ticks);
   }
   if (!error.empty()) return error;
 
-  int64_t interval = 0;
-  error = platform::parseIntegerOption("--display-interval", line.displayInterval, INT64_MIN,
-                                       INT64_MAX, interval);
+  error = bug::experiments::readDisplayInterval("--display-interval", line.displayInterval,
+                                                request.displayInterval);
   if (!error.empty()) return error;
-  if (!isPowerOfTwoInterval(interval)) {
-    return "--display-interval must be one of 2, 4, 8, 16, 32, 64";
-  }
-  request.displayInterval = static_cast<int16_t>(interval);
 
   error = platform::parseIntegerOption("--every", line.every, 1, INT64_MAX, request.every);
   if (!error.empty()) return error;

@@ -1,7 +1,6 @@
 #include "python_trial.h"
 
 #include <algorithm>
-#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <string_view>
@@ -40,10 +39,6 @@ void refuseFile(const std::string& path, const bug::ReadResult& result) {
 
 std::string lineError(const bug::SourceError& e) {
   return "line " + std::to_string(e.line) + ": " + e.what();
-}
-
-bool isPowerOfTwoInterval(int64_t d) {
-  return d >= 2 && d <= 64 && (d & (d - 1)) == 0;
 }
 
 void addBoundary(PythonTrial& t, int64_t tick) {
@@ -118,13 +113,8 @@ void makeTrial(PythonTrial& t, const bug::Network& network, const bug::Environme
   std::copy(std::begin(environment.graphSpecs), std::end(environment.graphSpecs),
             std::begin(made.settings.graphSpecs));
 
-  int64_t interval = 0;
-  refuse(platform::parseIntegerOption("--display-interval", arguments.displayInterval, INT64_MIN,
-                                      INT64_MAX, interval));
-  if (!isPowerOfTwoInterval(interval)) {
-    refuse("--display-interval must be one of 2, 4, 8, 16, 32, 64");
-  }
-  made.settings.displayInterval = static_cast<int16_t>(interval);
+  refuse(ex::readDisplayInterval("--display-interval", arguments.displayInterval,
+                                 made.settings.displayInterval));
 
   refuse(ex::readStartEnergy("--energy", arguments.energy, made.world.energy));
 
@@ -316,10 +306,8 @@ int64_t runLength(const std::string& ticks, const std::string& seconds) {
     refuse(platform::parseIntegerOption("--ticks", ticks, 0, INT64_MAX, length));
     return length;
   }
-  double value = 0;
-  refuse(platform::parseRealOption("--seconds", seconds, value));
-  if (!(value >= 0 && value <= 1e12)) refuse("--seconds must lie between 0 and 1e12");
-  return std::llround(value / bug::timeStep);
+  refuse(ex::readRunSeconds("--seconds", seconds, length));
+  return length;
 }
 
 int64_t rowInterval(const std::string& every) {

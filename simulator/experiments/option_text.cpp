@@ -39,6 +39,31 @@ std::string readStartEnergy(const std::string& option, std::string_view text, fl
   return "";
 }
 
+std::string readRunSeconds(const std::string& option, std::string_view text, int64_t& ticks) {
+  double seconds = 0.0;
+  if (std::string error = readReal(option, text, seconds); !error.empty()) return error;
+  if (!(seconds >= 0.0 && seconds <= kLongestSeconds)) {
+    return option + " must lie between 0 and 1e12";
+  }
+  ticks = ticksOfSeconds(seconds);
+  return "";
+}
+
+std::string readDisplayInterval(const std::string& option, std::string_view text,
+                                int16_t& interval) {
+  int64_t value = 0;
+  if (std::string error =
+          platform::parseIntegerOption(option, std::string(text), INT64_MIN, INT64_MAX, value);
+      !error.empty()) {
+    return error;
+  }
+  if (value < 2 || value > 64 || (value & (value - 1)) != 0) {
+    return option + " must be one of 2, 4, 8, 16, 32, 64";
+  }
+  interval = static_cast<int16_t>(value);
+  return "";
+}
+
 std::string secondsText(int64_t ticks) {
   char text[32];
   std::snprintf(text, sizeof text, "%.10g", secondsOfTicks(ticks));

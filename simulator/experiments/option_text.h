@@ -24,6 +24,11 @@ std::string readReal(const std::string& option, std::string_view text, double& v
 std::string readIextCurrent(const std::string& option, std::string_view text, float& nanoamperes);
 // The start energy (--energy E): a decimal real that a float holds.
 std::string readStartEnergy(const std::string& option, std::string_view text, float& energy);
+// The length of a run in seconds (--seconds S), 0 to 1e12, as a tick count.
+std::string readRunSeconds(const std::string& option, std::string_view text, int64_t& ticks);
+// The run loop's redraw interval (--display-interval D): 2, 4, 8, 16, 32 or 64.
+std::string readDisplayInterval(const std::string& option, std::string_view text,
+                                int16_t& interval);
 // A simulated time in seconds, 0 or more, as a tick count (rounded to the
 // nearest tick, as --seconds is).
 std::string readTime(const std::string& option, std::string_view text, int64_t& tick);
