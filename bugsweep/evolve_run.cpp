@@ -202,9 +202,8 @@ std::string runEvolution(const EvolveRequest& request, EvolveOutcome& outcome) {
       Individual& one = generation[todo[index]];
       TrialWorkspace& work = *workspaces[size_t(worker)];
       ex::Metrics metrics;
-      std::string error = prepareTrial(
-          sweep, *inputs.loaded, trialOptions(sweep, *inputs.loaded, pointOf(sweep, one)), work);
-      if (error.empty()) error = runPreparedTrial(sweep, work, metrics);
+      const std::string error =
+          runTrialAt(sweep, *inputs.loaded, pointOf(sweep, one), work, metrics);
       const std::vector<Cell> cells = metricCells(metrics);
       std::lock_guard lock(mutex);
       if (!error.empty()) {

@@ -94,9 +94,7 @@ std::string runSweep(const SweepRequest& request, SweepOutcome& outcome,
     const TrialPoint point = trialPoint(sweep, todo[index]);
     TrialWorkspace& work = *workspaces[size_t(worker)];
     bug::experiments::Metrics metrics;
-    std::string error =
-        prepareTrial(sweep, *inputs.loaded, trialOptions(sweep, *inputs.loaded, point), work);
-    if (error.empty()) error = runPreparedTrial(sweep, work, metrics);
+    const std::string error = runTrialAt(sweep, *inputs.loaded, point, work, metrics);
     std::vector<Cell> row = error.empty() ? trialRow(sweep, point, metrics) : std::vector<Cell>{};
     std::lock_guard lock(finished.mutex);
     if (!error.empty()) {

@@ -182,6 +182,15 @@ std::string runPreparedTrial(const Sweep& sweep, TrialWorkspace& work, ex::Metri
   return "";
 }
 
+std::string runTrialAt(const Sweep& sweep, const bug::Trial& loaded, const TrialPoint& point,
+                       TrialWorkspace& work, ex::Metrics& metrics) {
+  if (std::string error = prepareTrial(sweep, loaded, trialOptions(sweep, loaded, point), work);
+      !error.empty()) {
+    return error;
+  }
+  return runPreparedTrial(sweep, work, metrics);
+}
+
 std::string checkTrials(const Sweep& sweep, const bug::Trial& loaded) {
   TrialWorkspace work;
   const TrialPoint first = trialPoint(sweep, 0);

@@ -62,6 +62,10 @@ std::string prepareTrial(const Sweep& sweep, const bug::Trial& loaded, const Tri
 // measures it. "" or the refusal (a name that does not link).
 std::string runPreparedTrial(const Sweep& sweep, TrialWorkspace& work,
                              bug::experiments::Metrics& metrics);
+// The trial at the point from the loaded files, prepared, run and measured:
+// what a sweep and an evolution do with each of their points.
+std::string runTrialAt(const Sweep& sweep, const bug::Trial& loaded, const TrialPoint& point,
+                       TrialWorkspace& work, bug::experiments::Metrics& metrics);
 
 // Checks the trials against the loaded files before a run: the first trial
 // starts (its names link), and every value of a list or grid and both ends
