@@ -13,10 +13,6 @@
 
 namespace bug {
 
-using bug::Connection;
-using bug::IntrinsicCurrent;
-using bug::Network;
-using bug::Neuron;
 using namespace network_fields;
 
 namespace {
