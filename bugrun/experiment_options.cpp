@@ -135,13 +135,8 @@ std::string checkExperimentFiles(const CommandLine& line, const ExperimentOption
       return "--metrics " + metrics + " would overwrite the input " + input;
     }
   }
-  const std::pair<const char*, std::string> outputs[] = {
-      {"--csv", line.csvPath},
-      {"--record", line.screen.recordPath},
-      {"--screenshot", line.screen.screenshotPath},
-      {"--video", line.screen.videoPath}};
-  for (const auto& [option, path] : outputs) {
-    if (!path.empty() && path != "-" && platform::sameFile(metrics, path)) {
+  for (const auto& [option, path] : outputFiles(line)) {
+    if (path != "-" && platform::sameFile(metrics, path)) {
       return std::string("--metrics and ") + option + " name one file, " + metrics;
     }
   }
