@@ -20,10 +20,6 @@ std::string realText(double value) {
   return text;
 }
 
-bool isConstant(const std::string& iext) {
-  return iext.find('@') == std::string::npos;
-}
-
 }  // namespace
 
 void addExperimentOptions(CLI::App& app, ExperimentOptions& o) {
@@ -89,7 +85,7 @@ std::vector<std::string> withProtocol(const CLI::App& app,
 std::string constantIext(const ExperimentOptions& options, std::string& iext) {
   iext.clear();
   for (const std::string& text : options.iext) {
-    if (!isConstant(text)) continue;
+    if (!isConstantIext(text)) continue;
     if (!iext.empty()) {
       return "--iext: only one constant current (NAME=NA); give pulses as NAME=NA@T0-T1";
     }
