@@ -4,11 +4,10 @@
 #include <type_traits>
 
 #include "simulator/core/trial_state.h"
+#include "simulator/experiments/changes.h"
 
 namespace bugrun {
 namespace {
-
-constexpr const char* kLegNames[bug::kLegCount] = {"L1", "L2", "L3", "R1", "R2", "R3"};
 
 // Shortest text that reads back to the same value; integers as they are.
 template <typename Value>
@@ -46,7 +45,8 @@ void appendCsvHeader(std::string& line, const bug::Trial& trial) {
   bug::visitTrialState(trial, [&](const bug::StateField& field, const auto& value) {
     if (!shown(trial, field)) return;
     if constexpr (std::is_array_v<std::remove_cvref_t<decltype(value)>>) {
-      for (const char* leg : kLegNames) line += std::string(",") + field.name + leg;
+      for (const char* leg : bug::experiments::kLegNames)
+        line += std::string(",") + field.name + leg;
     } else if (field.slot >= 0) {
       const std::string name = bug::nameText(trial.network.neurons[field.slot].name);
       line += "," + csvField(std::string(field.name) + "_" + name);

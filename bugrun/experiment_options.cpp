@@ -20,10 +20,6 @@ std::string realText(double value) {
   return text;
 }
 
-bool isConstant(const std::string& iext) {
-  return iext.find('@') == std::string::npos;
-}
-
 }  // namespace
 
 void addExperimentOptions(CLI::App& app, ExperimentOptions& o) {
@@ -89,7 +85,7 @@ std::vector<std::string> withProtocol(const CLI::App& app,
 std::string constantIext(const ExperimentOptions& options, std::string& iext) {
   iext.clear();
   for (const std::string& text : options.iext) {
-    if (!isConstant(text)) continue;
+    if (!isConstantIext(text)) continue;
     if (!iext.empty()) {
       return "--iext: only one constant current (NAME=NA); give pulses as NAME=NA@T0-T1";
     }
@@ -135,13 +131,8 @@ std::string checkExperimentFiles(const CommandLine& line, const ExperimentOption
       return "--metrics " + metrics + " would overwrite the input " + input;
     }
   }
-  const std::pair<const char*, std::string> outputs[] = {
-      {"--csv", line.csvPath},
-      {"--record", line.screen.recordPath},
-      {"--screenshot", line.screen.screenshotPath},
-      {"--video", line.screen.videoPath}};
-  for (const auto& [option, path] : outputs) {
-    if (!path.empty() && path != "-" && platform::sameFile(metrics, path)) {
+  for (const auto& [option, path] : outputFiles(line)) {
+    if (path != "-" && platform::sameFile(metrics, path)) {
       return std::string("--metrics and ") + option + " name one file, " + metrics;
     }
   }

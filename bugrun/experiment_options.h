@@ -25,6 +25,12 @@ struct ExperimentOptions {
   std::optional<bug::experiments::Protocol> protocol;  // read by withProtocol
 };
 
+// Whether an --iext text is the constant current NAME=NA, not a pulse
+// NAME=NA@T0-T1.
+inline bool isConstantIext(const std::string& iext) {
+  return iext.find('@') == std::string::npos;
+}
+
 void addExperimentOptions(CLI::App& app, ExperimentOptions& options);
 // After the parse: with --protocol, reads the protocol and parses the command
 // line again with the protocol's files, length, seed, energy and redraw

@@ -42,7 +42,7 @@ std::string readChanges(ExperimentSession& session, const ExperimentOptions& opt
       {ex::ChangeKind::lift, &options.lifts}};
   for (const auto& [kind, texts] : given) {
     for (const std::string& text : *texts) {
-      if (kind == ex::ChangeKind::pulse && text.find('@') == std::string::npos) continue;
+      if (kind == ex::ChangeKind::pulse && isConstantIext(text)) continue;
       if (std::string error = add(kind, ex::optionOf(kind), text); !error.empty()) return error;
     }
   }
@@ -136,9 +136,7 @@ std::string prepareSession(ExperimentSession& session, const ExperimentOptions& 
   ex::Experiment& experiment = session.experiment;
   experiment.runTicks = runTicks;
   const bug::Network& net = trial.network;
-  const bool constantGiven =
-      std::any_of(options.iext.begin(), options.iext.end(),
-                  [](const std::string& t) { return t.find('@') == t.npos; });
+  const bool constantGiven = std::any_of(options.iext.begin(), options.iext.end(), isConstantIext);
   if (!constantGiven && options.protocol && options.protocol->iext) {
     const ex::ChangeText& iext = *options.protocol->iext;
     const std::string name = iext.text.substr(0, iext.text.find('='));

@@ -72,7 +72,7 @@ std::string readRequest(const CommandLine& line, RunRequest& request) {
   return line.iext.empty() ? "" : readIext(line.iext, request);
 }
 
-std::string checkFileNames(const CommandLine& line) {
+std::vector<std::pair<const char*, std::string>> outputFiles(const CommandLine& line) {
   std::vector<std::pair<const char*, std::string>> outputs;
   if (!line.csvPath.empty() && line.csvPath != "-") outputs.emplace_back("--csv", line.csvPath);
   if (!line.screen.recordPath.empty()) outputs.emplace_back("--record", line.screen.recordPath);
@@ -80,6 +80,11 @@ std::string checkFileNames(const CommandLine& line) {
     outputs.emplace_back("--screenshot", line.screen.screenshotPath);
   }
   if (!line.screen.videoPath.empty()) outputs.emplace_back("--video", line.screen.videoPath);
+  return outputs;
+}
+
+std::string checkFileNames(const CommandLine& line) {
+  const std::vector<std::pair<const char*, std::string>> outputs = outputFiles(line);
   for (size_t i = 0; i < outputs.size(); ++i) {
     const auto& [option, path] = outputs[i];
     for (const std::string& input : {line.networkPath, line.environmentPath}) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "drawn_run.h"
 
@@ -38,6 +40,9 @@ struct RunRequest {
 void addOptions(CLI::App& app, CommandLine& line);
 // Reads the numbers; "" or a one-line message that names the option.
 std::string readRequest(const CommandLine& line, RunRequest& request);
+// The files the run writes, each with its option: the CSV (unless it goes to
+// standard output), the recording, the screenshot and the video, as given.
+std::vector<std::pair<const char*, std::string>> outputFiles(const CommandLine& line);
 // Refuses an output that names one of the inputs, and two outputs that name
 // one file, before anything is written.
 std::string checkFileNames(const CommandLine& line);

@@ -32,6 +32,13 @@ constexpr const char* kUsage =
     "  writes the recording as a video OUT.mp4 (H.264), OUT.webm (VP9) or OUT.gif\n"
     "  playback --help | --version\n";
 
+// A message about the file on standard output and, when the file did not
+// open, why on standard error.
+void showMessage(const std::string& message, const playback::Player& player) {
+  std::fputs(message.c_str(), stdout);
+  if (!player.openError.empty()) std::fprintf(stderr, "playback: %s\n", player.openError.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,9 +54,7 @@ int main(int argc, char** argv) {
   const std::string message = playback::preparePlayback(
       *player, static_cast<int>(line.arguments.size()), line.arguments.data());
   if (!message.empty()) {
-    std::fputs(message.c_str(), stdout);
-    if (!player->openError.empty())
-      std::fprintf(stderr, "playback: %s\n", player->openError.c_str());
+    showMessage(message, *player);
     return platform::finishStandardStreams(kProgram, playback::kStartFailedStatus);
   }
   if (!line.videoPath.empty()) {
@@ -77,9 +82,7 @@ int main(int argc, char** argv) {
   platform.reset();
   backend.reset();
   if (!stop.message.empty()) {
-    std::fputs(stop.message.c_str(), stdout);
-    if (!player->openError.empty())
-      std::fprintf(stderr, "playback: %s\n", player->openError.c_str());
+    showMessage(stop.message, *player);
   }
   return platform::finishStandardStreams(kProgram, stop.status);
 }

@@ -10,13 +10,10 @@
 #include "simulator/files/network_text.h"
 #include "simulator/files/real_text.h"
 #include "simulator/files/source_lines.h"
+#include "simulator/network/linking.h"
 
 namespace bug {
 
-using bug::Connection;
-using bug::IntrinsicCurrent;
-using bug::Network;
-using bug::Neuron;
 using namespace network_fields;
 
 namespace {
@@ -181,22 +178,17 @@ std::vector<int> assignPositions(const std::vector<Placed*>& records, const char
   return positions;
 }
 
-std::string nameOf(const char (&name)[bug::kNameSize]) {
-  return std::string(name, strnlen(name, bug::kNameSize));
-}
-
-void findUnknownNames(const std::vector<PlacedNeuron>& neurons,
+// Every connection whose sender (or compound neuron) no neuron of the built
+// network is named after, in the order of the text.
+void findUnknownNames(const Network& network, const std::vector<PlacedNeuron>& neurons,
                       std::vector<UnknownNeuron>& unknown) {
-  auto known = [&](const char(&name)[bug::kNameSize]) {
-    for (const PlacedNeuron& neuron : neurons)
-      if (nameOf(neuron.record.name) == nameOf(name)) return true;
-    return false;
-  };
   for (const PlacedNeuron& neuron : neurons) {
     for (const PlacedConnection& c : neuron.list) {
-      if (!known(c.record.senderName)) unknown.push_back({c.line, nameOf(c.record.senderName)});
-      if (c.record.type != bug::kDirect && !known(c.record.compoundName))
-        unknown.push_back({c.line, nameOf(c.record.compoundName), true});
+      const Connection& r = c.record;
+      if (findNeuron(network, nameView(r.senderName)) < 0)
+        unknown.push_back({c.line, nameText(r.senderName)});
+      if (r.type != bug::kDirect && findNeuron(network, nameView(r.compoundName)) < 0)
+        unknown.push_back({c.line, nameText(r.compoundName), true});
     }
   }
 }
@@ -379,7 +371,7 @@ Network networkFromText(std::string_view source, std::vector<UnknownNeuron>& unk
     c.senderIndex = connectionOrder[k]->senderIndex.value_or(defaultSenderIndex(network, c));
     c.compoundIndex = connectionOrder[k]->compoundIndex.value_or(defaultCompoundIndex(network, c));
   }
-  findUnknownNames(neurons, unknown);
+  findUnknownNames(network, neurons, unknown);
   return network;
 }
 

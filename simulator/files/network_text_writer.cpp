@@ -13,10 +13,6 @@
 
 namespace bug {
 
-using bug::Connection;
-using bug::IntrinsicCurrent;
-using bug::Network;
-using bug::Neuron;
 using namespace network_fields;
 
 namespace {
@@ -128,6 +124,12 @@ std::string position(bool shown, int index) {
   return shown ? " @" + std::to_string(index) : "";
 }
 
+// A line "NAME VALUE UNIT" (no unit word for a plain number).
+void fieldLine(std::string& out, const std::string& indent, const char* name, float value,
+               int exponent, const char* unit) {
+  out += indent + name + " " + formatReal(value, exponent) + (*unit ? " " : "") + unit + "\n";
+}
+
 void writeIntrinsic(std::string& out, const IntrinsicCurrent& b, const std::string& head,
                     const std::string& at, const std::string& indent) {
   out += head + " " +
@@ -136,7 +138,7 @@ void writeIntrinsic(std::string& out, const IntrinsicCurrent& b, const std::stri
                             : "mode " + std::to_string(b.isRandom)) +
          at + "\n";
   auto field = [&](const char* name, float value, int exponent, const char* unit) {
-    out += indent + name + " " + formatReal(value, exponent) + (*unit ? " " : "") + unit + "\n";
+    fieldLine(out, indent, name, value, exponent, unit);
   };
   auto spare = [&](const char* name, float value, int exponent, const char* unit) {
     if (!isZero(value)) field(name, value, exponent, unit);
@@ -205,11 +207,8 @@ std::string networkToText(const Network& network) {
   for (int i = 0; i < network.neuronCount; ++i) {
     const Neuron& n = network.neurons[size_t(i)];
     out += "\nneuron " + formatName(nameOf(n.name)) + "\n";
-    out += "  Gmem " + formatReal(n.Gmem, kMicro) + " uS\n";
-    out += "  Cmem " + formatReal(n.Cmem, kNano) + " nF\n";
-    out += "  Vt " + formatReal(n.Vt, kMilli) + " mV\n";
-    out += "  Fmin " + formatReal(n.Fmin, kOne) + "\n";
-    out += "  Gain " + formatReal(n.Gain, kPerMilli) + " /mV\n";
+    for (const MembraneField& f : kMembraneFields)
+      fieldLine(out, "  ", f.name, n.*f.field, f.exponent, f.unit);
     if (n.sensoryFunction != 0 || !isZero(n.sensoryParam1) || !isZero(n.sensoryParam2)) {
       out += "  sensory " + codeWord(kSensoryWords, n.sensoryFunction) + " " +
              formatReal(n.sensoryParam1, kNano) + " nA";
