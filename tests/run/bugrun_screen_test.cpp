@@ -2,7 +2,6 @@
 // same files and seed.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -19,6 +18,7 @@
 #include "simulator/files/environment_file.h"
 #include "simulator/files/neuron_file.h"
 #include "simulator/run/simulate.h"
+#include "tests/support/program_run.h"
 
 namespace bug {
 namespace {
@@ -53,15 +53,10 @@ class BugrunScreen : public ::testing::Test {
 
   int bugrun(const std::string& arguments) {
     const std::string command = std::string(BUGRUN_PATH) + " " + (dir / "walker.nrn").string() +
-                                " " + (dir / "arena.env").string() + " --seed 5 " + arguments +
-                                " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                                " " + (dir / "arena.env").string() + " --seed 5 " + arguments;
+    return test::runCommand(command, dir / "out", dir / "err").status;
   }
-  std::string errors() {
-    const auto bytes = fileBytes(dir / "err");
-    return {bytes.begin(), bytes.end()};
-  }
+  std::string errors() { return test::contents(dir / "err"); }
   // The simulator's run: an Iext line when one is given, F1 when recording,
   // then 100 Space presses (200 ticks), Esc.
   void simulateInProcess(bool record, const std::string& iextLine = "") {

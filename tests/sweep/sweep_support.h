@@ -13,10 +13,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/program_run.h"
 
 extern char** environ;
 
@@ -24,14 +24,9 @@ namespace sweeptest {
 
 namespace fs = std::filesystem;
 
-inline std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeText(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using Result = bug::test::ProgramResult;
+using bug::test::contents;
+using bug::test::writeText;
 
 struct Scratch {
   Scratch() {
@@ -51,12 +46,6 @@ struct Scratch {
     return file(name);
   }
   fs::path dir;
-};
-
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
 };
 
 // Starts program with the arguments, its output and errors into files;

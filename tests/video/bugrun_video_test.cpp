@@ -20,7 +20,7 @@ namespace bug {
 namespace {
 
 namespace fs = std::filesystem;
-using video::test::fileText;
+using video::test::contents;
 
 class BugrunVideo : public ::testing::Test {
  protected:
@@ -73,9 +73,9 @@ TEST_F(BugrunVideo, AFramePerEightTicksEndingOnTheLastScreenBesideTheOtherOutput
                    (dir / "run.csv").string() + " --record " + (dir / "run.sav").string() +
                    " --screenshot " + (dir / "end.png").string()),
             0)
-      << fileText(dir / "err");
-  EXPECT_EQ(fileText(dir / "err"), "");
-  EXPECT_EQ(fileText(dir / "out").rfind("ticks=203 ", 0), 0u);
+      << contents(dir / "err");
+  EXPECT_EQ(contents(dir / "err"), "");
+  EXPECT_EQ(contents(dir / "out").rfind("ticks=203 ", 0), 0u);
 
   auto info = video::test::probe(video, dir);
   // 25 frames of 8 ticks and one for the last 3 ticks.
@@ -88,7 +88,7 @@ TEST_F(BugrunVideo, AFramePerEightTicksEndingOnTheLastScreenBesideTheOtherOutput
   // The other outputs as without --video: 50 recorded frames, a CSV row per
   // tick and the header.
   EXPECT_EQ(fs::file_size(dir / "run.sav"), 125u + 50u * 86u);
-  const std::string csv = fileText(dir / "run.csv");
+  const std::string csv = contents(dir / "run.csv");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 205);
 }
 
@@ -96,7 +96,7 @@ TEST_F(BugrunVideo, ABadVideoPathEndsBeforeTheRunAndLeavesNothing) {
   EXPECT_EQ(bugrun("--ticks 20 --video " + (dir / "none" / "run.webm").string() + " --csv " +
                    (dir / "run.csv").string()),
             1);
-  const std::string message = fileText(dir / "err");
+  const std::string message = contents(dir / "err");
   EXPECT_EQ(message, "bugrun: Cannot write " + (dir / "none" / "run.webm").string() +
                          ": No such file or directory\n");
   EXPECT_FALSE(fs::exists(dir / "run.csv"));
