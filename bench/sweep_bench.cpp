@@ -21,6 +21,7 @@
 #include "bugsweep/sweep_run.h"
 #include "bugsweep/sweep_trial.h"
 #include "fastest_run.h"
+#include "tests/support/scratch_dir.h"
 
 extern char** environ;
 
@@ -32,24 +33,17 @@ constexpr int64_t kTrials = 1000;
 constexpr int64_t kTicksPerTrial = 4000;  // 20 s
 constexpr int64_t kProcesses = 100;
 
-struct Folder {
+// A scratch folder holding the two sweep files.
+struct Folder : bug::test::ScratchDir {
   Folder() {
-    std::string pattern = (fs::temp_directory_path() / "sweep-bench-XXXXXX").string();
-    path = mkdtemp(pattern.data());
     for (const auto& [name, vary] :
          {std::pair{"sweep.toml", "[0, 4]"}, std::pair{"fixed.toml", "{ values = [2] }"}}) {
-      std::ofstream(path / name) << "network = \"" << EXAMPLES_BUILD_DIR << "/walker.nrn\"\n"
-                                 << "environment = \"" << EXAMPLES_BUILD_DIR << "/walker.env\"\n"
-                                 << "seconds = 20\nseed = 1\ntrials = " << kTrials
-                                 << "\n[vary]\n\"iext.CMD\" = " << vary << "\n";
+      std::ofstream(dir / name) << "network = \"" << EXAMPLES_BUILD_DIR << "/walker.nrn\"\n"
+                                << "environment = \"" << EXAMPLES_BUILD_DIR << "/walker.env\"\n"
+                                << "seconds = 20\nseed = 1\ntrials = " << kTrials
+                                << "\n[vary]\n\"iext.CMD\" = " << vary << "\n";
     }
   }
-  ~Folder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  std::string file(const std::string& name) const { return (path / name).string(); }
-  fs::path path;
 };
 
 void runProgram(std::vector<std::string> words) {

@@ -2,7 +2,6 @@
 // options, the metrics against the CSV of the same run, the figures, and the
 // one-line refusals that name the option.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -20,21 +20,15 @@ namespace fs = std::filesystem;
 using Result = bug::test::ProgramResult;
 using bug::test::contents;
 
-struct BugrunExperiment : ::testing::Test {
-  fs::path dir =
-      fs::temp_directory_path() / ("bugrun_experiment_" + std::to_string(getpid()) + "_" +
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+struct BugrunExperiment : ::testing::Test, bug::test::ScratchDir {
   std::string files;
 
   void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     for (const char* name : {"walker.nrn", "walker.env"}) {
       fs::copy_file(fs::path(EXAMPLES_BUILD_DIR) / name, dir / name);
     }
     files = (dir / "walker.nrn").string() + " " + (dir / "walker.env").string();
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   Result run(const std::string& arguments) {
     return bug::test::runCommand(std::string(BUGRUN_PATH) + " " + arguments, dir / "stdout",

@@ -3,14 +3,12 @@
 // command, and the files the folder holds.
 #pragma once
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace outputs {
 
@@ -21,15 +19,7 @@ using bug::test::contents;
 using bug::test::writeText;
 
 // A folder of its own for each test, removed afterwards.
-struct Scratch {
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "outputs-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
+struct Scratch : bug::test::ScratchDir {
   // Runs command in the folder (standard input from /dev/null); its output
   // and errors are kept apart from the folder's files.
   Result run(const std::string& command) const {
@@ -49,7 +39,6 @@ struct Scratch {
     }
     return names;
   }
-  fs::path dir;
 };
 
 // The programs, built beside the tests.

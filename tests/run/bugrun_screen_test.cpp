@@ -2,12 +2,9 @@
 // same files and seed.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,25 +16,18 @@
 #include "simulator/files/neuron_file.h"
 #include "simulator/run/simulate.h"
 #include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace bug {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> fileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::fileBytes;
 
-class BugrunScreen : public ::testing::Test {
+class BugrunScreen : public ::testing::Test, public test::ScratchDir {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("bugrun_screen_" + std::to_string(getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     scenes::buildFeatureNetwork(*sim);
     scenes::buildArena(*sim);
     test::setVariablePlot(*sim, 0, "PL1", kVariableV, 50);
@@ -49,7 +39,6 @@ class BugrunScreen : public ::testing::Test {
         "");
     seedRandom(sim->random, 5);
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   int bugrun(const std::string& arguments) {
     const std::string command = std::string(BUGRUN_PATH) + " " + (dir / "walker.nrn").string() +
@@ -68,7 +57,6 @@ class BugrunScreen : public ::testing::Test {
     ASSERT_EQ(simulate(*h.platform, *sim, screenSettings, dir.string()), 0);
   }
 
-  fs::path dir;
   test::Headless h;
   std::unique_ptr<Trial> sim = test::makeTrial();
   ScreenSettings screenSettings;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 extern char** environ;
 
@@ -28,24 +29,17 @@ using Result = bug::test::ProgramResult;
 using bug::test::contents;
 using bug::test::writeText;
 
-struct Scratch {
+// A scratch folder holding the example walker's files.
+struct Scratch : bug::test::ScratchDir {
   Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "bugsweep-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
     for (const char* name : {"walker.nrn", "walker.env"}) {
       fs::copy_file(fs::path(EXAMPLES_BUILD_DIR) / name, dir / name);
     }
   }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
-  std::string file(const std::string& name) const { return (dir / name).string(); }
   std::string write(const std::string& name, const std::string& text) const {
     writeText(dir / name, text);
     return file(name);
   }
-  fs::path dir;
 };
 
 // Starts program with the arguments, its output and errors into files;

@@ -1,7 +1,6 @@
 // bugrun --video beside the run's other outputs: one frame per 8 ticks, the
 // last one showing the run's last screen, as the screenshot does.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "scenes/scenes.h"
 #include "simulator/files/environment_file.h"
 #include "simulator/files/neuron_file.h"
+#include "tests/support/scratch_dir.h"
 #include "video_support.h"
 
 namespace bug {
@@ -22,14 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 using video::test::contents;
 
-class BugrunVideo : public ::testing::Test {
+class BugrunVideo : public ::testing::Test, public test::ScratchDir {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("bugrun_video_" + std::to_string(getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     auto sim = test::makeTrial();
     scenes::buildFeatureNetwork(*sim);
     scenes::buildArena(*sim);
@@ -40,13 +35,11 @@ class BugrunVideo : public ::testing::Test {
         writeEnvironmentFile((dir / "arena.env").string(), sim->world, sim->settings.graphSpecs),
         "");
   }
-  void TearDown() override { fs::remove_all(dir); }
   int bugrun(const std::string& arguments) {
     return video::test::run(std::string(BUGRUN_PATH) + " " + (dir / "bug.nrn").string() + " " +
                                 (dir / "arena.env").string() + " --seed 5 " + arguments,
                             dir);
   }
-  fs::path dir;
 };
 
 // The screenshot as palette indices.

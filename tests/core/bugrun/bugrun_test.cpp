@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "simulator/files/environment_file.h"
 #include "simulator/files/neuron_file.h"
 #include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace bug {
 namespace {
@@ -21,15 +21,10 @@ namespace fs = std::filesystem;
 using Result = test::ProgramResult;
 using test::contents;
 
-struct BugrunFixture : ::testing::Test {
-  fs::path dir;
+struct BugrunFixture : ::testing::Test, test::ScratchDir {
   std::string network, environment;
 
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("bugrun_test_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
     network = (dir / "walker.nrn").string();
     environment = (dir / "arena.env").string();
     Trial sim;
@@ -40,7 +35,6 @@ struct BugrunFixture : ::testing::Test {
     ASSERT_EQ(writeNeuronFile(network, sim.network), "");
     ASSERT_EQ(writeEnvironmentFile(environment, sim.world, sim.settings.graphSpecs), "");
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   Result run(const std::string& arguments) {
     return test::runCommand(std::string(BUGRUN_PATH) + " " + arguments, dir / "stdout",
