@@ -7,11 +7,8 @@
 // metrics into their database. Compare the rows of one run with
 // --benchmark_enable_random_interleaving, which interleaves the repetitions.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,8 +19,7 @@
 #include "bugsweep/sweep_trial.h"
 #include "fastest_run.h"
 #include "tests/support/scratch_dir.h"
-
-extern char** environ;
+#include "tests/support/spawn_program.h"
 
 namespace {
 
@@ -46,19 +42,10 @@ struct Folder : bug::test::ScratchDir {
   }
 };
 
-void runProgram(std::vector<std::string> words) {
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) std::abort();
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+void runProgram(const std::vector<std::string>& words) {
+  pid_t pid = -1;
+  if (bug::test::spawnProgram(words, "/dev/null", "", pid) != 0) std::abort();
+  if (bug::test::waitFor(pid) != 0) std::abort();
 }
 
 void setRate(benchmark::State& state, int64_t bugTicks) {

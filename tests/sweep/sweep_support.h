@@ -4,11 +4,8 @@
 // that two databases compare as their contents.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,8 +15,7 @@
 
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
-
-extern char** environ;
+#include "tests/support/spawn_program.h"
 
 namespace sweeptest {
 
@@ -48,28 +44,13 @@ inline pid_t start(const std::string& program, const std::vector<std::string>& a
                    const std::string& out, const std::string& err) {
   std::vector<std::string> words = {program};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
-  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const int failed = bug::test::spawnProgram(words, out, err, pid);
   EXPECT_EQ(failed, 0) << program;
   return pid;
 }
 
-inline int waitFor(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using bug::test::waitFor;
 
 inline Result run(const std::string& program, const std::vector<std::string>& arguments) {
   const std::string out = fs::temp_directory_path() / ("bugsweep-out-" + std::to_string(getpid()));
