@@ -63,8 +63,8 @@ void BM_Sweep(benchmark::State& state) {
     fs::remove(folder.file("results.sqlite"));
     state.ResumeTiming();
     bugsweep::SweepOutcome outcome;
-    const std::string error = bugsweep::runSweep(
-        {folder.file("sweep.toml"), folder.file("results.sqlite"), threads, {}}, outcome);
+    const std::string error =
+        bugsweep::runSweep({sweep, folder.file("results.sqlite"), threads, {}}, outcome);
     if (!error.empty() || outcome.ran != kTrials) state.SkipWithError(error.c_str());
   }
   setRate(state, kTrials * kTicksPerTrial);
