@@ -7,11 +7,8 @@
 // metrics into their database. Compare the rows of one run with
 // --benchmark_enable_random_interleaving, which interleaves the repetitions.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,8 +18,8 @@
 #include "bugsweep/sweep_run.h"
 #include "bugsweep/sweep_trial.h"
 #include "fastest_run.h"
-
-extern char** environ;
+#include "tests/support/scratch_dir.h"
+#include "tests/support/spawn_program.h"
 
 namespace {
 
@@ -32,39 +29,23 @@ constexpr int64_t kTrials = 1000;
 constexpr int64_t kTicksPerTrial = 4000;  // 20 s
 constexpr int64_t kProcesses = 100;
 
-struct Folder {
+// A scratch folder holding the two sweep files.
+struct Folder : bug::test::ScratchDir {
   Folder() {
-    std::string pattern = (fs::temp_directory_path() / "sweep-bench-XXXXXX").string();
-    path = mkdtemp(pattern.data());
     for (const auto& [name, vary] :
          {std::pair{"sweep.toml", "[0, 4]"}, std::pair{"fixed.toml", "{ values = [2] }"}}) {
-      std::ofstream(path / name) << "network = \"" << EXAMPLES_BUILD_DIR << "/walker.nrn\"\n"
-                                 << "environment = \"" << EXAMPLES_BUILD_DIR << "/walker.env\"\n"
-                                 << "seconds = 20\nseed = 1\ntrials = " << kTrials
-                                 << "\n[vary]\n\"iext.CMD\" = " << vary << "\n";
+      std::ofstream(dir / name) << "network = \"" << EXAMPLES_BUILD_DIR << "/walker.nrn\"\n"
+                                << "environment = \"" << EXAMPLES_BUILD_DIR << "/walker.env\"\n"
+                                << "seconds = 20\nseed = 1\ntrials = " << kTrials
+                                << "\n[vary]\n\"iext.CMD\" = " << vary << "\n";
     }
   }
-  ~Folder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  std::string file(const std::string& name) const { return (path / name).string(); }
-  fs::path path;
 };
 
-void runProgram(std::vector<std::string> words) {
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) std::abort();
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+void runProgram(const std::vector<std::string>& words) {
+  pid_t pid = -1;
+  if (bug::test::spawnProgram(words, "/dev/null", "", pid) != 0) std::abort();
+  if (bug::test::waitFor(pid) != 0) std::abort();
 }
 
 void setRate(benchmark::State& state, int64_t bugTicks) {
@@ -82,8 +63,8 @@ void BM_Sweep(benchmark::State& state) {
     fs::remove(folder.file("results.sqlite"));
     state.ResumeTiming();
     bugsweep::SweepOutcome outcome;
-    const std::string error = bugsweep::runSweep(
-        {folder.file("sweep.toml"), folder.file("results.sqlite"), threads, {}}, outcome);
+    const std::string error =
+        bugsweep::runSweep({sweep, folder.file("results.sqlite"), threads, {}}, outcome);
     if (!error.empty() || outcome.ran != kTrials) state.SkipWithError(error.c_str());
   }
   setRate(state, kTrials * kTicksPerTrial);

@@ -20,12 +20,7 @@ rec=$scratch/rec
 mkdir -p "$rec"
 cp "$bin/../examples/walker.nrn" "$bin/../examples/walker.env" "$rec/"
 e2e_start "$rec"
-e2e_type r
-e2e_type walker.nrn
-e2e_key Return
-e2e_type walker.env
-e2e_key Return
-e2e_type s
+e2e_start_run walker.nrn walker.env
 e2e_key F1 Return
 sleep 1.5
 e2e_key space Escape Escape

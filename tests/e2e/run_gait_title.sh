@@ -9,12 +9,7 @@ run=$scratch/run
 mkdir -p "$run"
 cp "$bin/../examples/walker.nrn" "$bin/../examples/walker.env" "$run"
 e2e_start "$run"
-e2e_type r
-e2e_type walker.nrn
-e2e_key Return
-e2e_type walker.env
-e2e_key Return
-e2e_type s
+e2e_start_run walker.nrn walker.env
 e2e_type 1=4
 e2e_key Return Return
 # The walker settles into its tripod within a few simulated seconds; a busy

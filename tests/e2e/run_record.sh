@@ -11,12 +11,7 @@ run=$scratch/run
 mkdir -p "$run"
 "$bin/make_run_fixtures" "$run"
 e2e_start "$run"
-e2e_type r
-e2e_type walker.net
-e2e_key Return
-e2e_type walker.env
-e2e_key Return
-e2e_type s
+e2e_start_run walker.net walker.env
 e2e_key space space space
 e2e_screenshot "$run" steps.png
 # The headless run reads the same files from its own directory beside $run.

@@ -20,12 +20,7 @@ check() {
   "$bin/e2e_window_check" "$run/$1.png" "$run/$1.xwd" || e2e_fail "window differs: $1"
 }
 
-e2e_type r
-e2e_type walker.net
-e2e_key Return
-e2e_type walker.env
-e2e_key Return
-e2e_type s
+e2e_start_run walker.net walker.env
 e2e_key Return
 sleep 2
 e2e_key space

@@ -2,59 +2,40 @@
 // options, the metrics against the CSV of the same run, the figures, and the
 // one-line refusals that name the option.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Result = bug::test::ProgramResult;
+using bug::test::contents;
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-struct BugrunExperiment : ::testing::Test {
-  fs::path dir =
-      fs::temp_directory_path() / ("bugrun_experiment_" + std::to_string(getpid()) + "_" +
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+struct BugrunExperiment : ::testing::Test, bug::test::ScratchDir {
   std::string files;
 
   void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     for (const char* name : {"walker.nrn", "walker.env"}) {
       fs::copy_file(fs::path(EXAMPLES_BUILD_DIR) / name, dir / name);
     }
     files = (dir / "walker.nrn").string() + " " + (dir / "walker.env").string();
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   Result run(const std::string& arguments) {
-    const fs::path out = dir / "stdout", err = dir / "stderr";
-    const std::string command =
-        std::string(BUGRUN_PATH) + " " + arguments + " >" + out.string() + " 2>" + err.string();
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+    return bug::test::runCommand(std::string(BUGRUN_PATH) + " " + arguments, dir / "stdout",
+                                 dir / "stderr");
   }
   void write(const std::string& name, const std::string& text) {
-    std::ofstream(dir / name) << text;
+    bug::test::writeText(dir / name, text);
   }
 };
 
@@ -88,9 +69,9 @@ TEST_F(BugrunExperiment, AProtocolRunsAsTheSameChangesGivenAsOptions) {
           (dir / "b.csv").string() + " --metrics " + (dir / "b.json").string());
   ASSERT_EQ(fromOptions.status, 0) << fromOptions.err;
   EXPECT_EQ(fromProtocol.out, fromOptions.out);
-  EXPECT_EQ(slurp(dir / "a.csv"), slurp(dir / "b.csv"));
-  EXPECT_EQ(slurp(dir / "a.json"), slurp(dir / "b.json"));
-  EXPECT_NE(slurp(dir / "a.json").find("\"lifted\""), std::string::npos);
+  EXPECT_EQ(contents(dir / "a.csv"), contents(dir / "b.csv"));
+  EXPECT_EQ(contents(dir / "a.json"), contents(dir / "b.json"));
+  EXPECT_NE(contents(dir / "a.json").find("\"lifted\""), std::string::npos);
 
   // The command line overrides the protocol's settings and adds its changes.
   const Result other = run("--protocol " + (dir / "trial.toml").string() + " --seed 6 --seconds 3");
@@ -118,7 +99,7 @@ TEST_F(BugrunExperiment, TheMetricsAgreeWithTheCsvOfTheSameRun) {
                        (dir / "run.csv").string() + " --metrics -");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err.rfind("ticks=1200 ", 0), 0u) << "the summary goes to standard error";
-  std::istringstream csv(slurp(dir / "run.csv"));
+  std::istringstream csv(contents(dir / "run.csv"));
   std::string line;
   std::getline(csv, line);
   ASSERT_EQ(line.rfind("tick,x,y,heading,energy,footL1,footL2,footL3,footR1,footR2,footR3,", 0),
@@ -200,7 +181,7 @@ TEST_F(BugrunExperiment, BadInputIsRefusedInOneLineThatNamesTheOption) {
     EXPECT_EQ(r.status, 1) << c.arguments;
     EXPECT_EQ(r.err.rfind("bugrun: " + c.message, 0), 0u) << c.arguments << ": " << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
-    EXPECT_EQ(slurp(dir / "kept.json"), "kept") << c.arguments;
+    EXPECT_EQ(contents(dir / "kept.json"), "kept") << c.arguments;
   }
   const Result both = run(files + " --seconds 2 --csv - --metrics -");
   EXPECT_EQ(both.status, 1);

@@ -4,10 +4,14 @@
 
 #include <cstring>
 
-#include "scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace bug {
 namespace {
+
+using test::fileBytes;
+using test::ScratchDir;
+using test::writeBytes;
 
 struct Arena {
   World world = startWorld();

@@ -14,10 +14,14 @@
 #include <random>
 #include <sstream>
 
-#include "scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace bug {
 namespace {
+
+using test::fileBytes;
+using test::ScratchDir;
+using test::writeBytes;
 
 // "41 42 00" -> {0x41, 0x42, 0x00}
 std::vector<uint8_t> hex(const std::string& text) {
@@ -366,7 +370,7 @@ TEST(NeuronFile, FileThatDoesNotOpenChangesNothing) {
   auto net = emptyNetwork();
   net->neurons[0] = namedNeuron("keep", kNoLink, kNoLink);
   net->neuronCount = 1;
-  for (const std::string& path : {dir.file("missing.nrn"), dir.path.string()}) {
+  for (const std::string& path : {dir.file("missing.nrn"), dir.dir.string()}) {
     ReadResult result = readNeuronFile(path, *net);
     EXPECT_EQ(result.status, ReadStatus::cannotOpen) << path;
     EXPECT_NE(result.message.find(path), std::string::npos) << result.message;
@@ -388,7 +392,7 @@ TEST(NeuronFile, SaveThatCannotCreateTheFileReportsIt) {
   ScratchDir dir;
   auto net = emptyNetwork();
   EXPECT_NE(writeNeuronFile(dir.file("no/such/dir/net.nrn"), *net), "");
-  EXPECT_NE(writeNeuronFile(dir.path.string(), *net), "");
+  EXPECT_NE(writeNeuronFile(dir.dir.string(), *net), "");
   EXPECT_NE(writeNeuronFile("", *net), "");
   EXPECT_TRUE(dir.entries().empty());
 }
@@ -438,7 +442,7 @@ TEST(NeuronFile, SaveIntoUnwritableDirectoryKeepsEarlierFile) {
   net->intrinsicCount = 1;
   std::string message;
   {
-    LockedDirectory lock(dir.path);
+    LockedDirectory lock(dir.dir);
     if (!lock.locked) GTEST_SKIP() << "this file system cannot lock a directory";
     message = writeNeuronFile(path, *net);
   }

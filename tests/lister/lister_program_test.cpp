@@ -1,17 +1,15 @@
 // The lister program as a user runs it: arguments, prompt, key, printer.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "simulator/files/neuron_file.h"
+#include "tests/support/program_run.h"
 
 namespace lister {
 namespace {
@@ -20,18 +18,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kPrompt = "Prepare printer (LPT1) and press any key\n";
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Result = bug::test::ProgramResult;
+using bug::test::contents;
 
 class ListerProgram : public ::testing::Test {
  protected:
@@ -49,14 +37,10 @@ class ListerProgram : public ::testing::Test {
   // (a shell redirection or pipe) and the printer setting.
   Result run(const std::string& arguments, const std::string& input = "</dev/null",
              const std::string& printerSetting = "") {
-    const fs::path out = dir / "stdout";
-    const fs::path err = dir / "stderr";
     const std::string setting = printerSetting.empty() ? printer.string() : printerSetting;
-    const std::string command = "cd '" + dir.string() + "' && " + input + " BUG_PRINTER='" +
-                                setting + "' " + LISTER_PATH + " " + arguments + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+    return bug::test::runCommand("cd '" + dir.string() + "' && " + input + " BUG_PRINTER='" +
+                                     setting + "' " + LISTER_PATH + " " + arguments,
+                                 dir / "stdout", dir / "stderr");
   }
 
   // A one-neuron network with every part NONE, in dir/name.
@@ -99,7 +83,7 @@ TEST_F(ListerProgram, PromptsWaitsForAKeyAndPrintsWithLineFeedsOnly) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, kPrompt);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(slurp(printer), kSoloListing);
+    EXPECT_EQ(contents(printer), kSoloListing);
   }
 }
 
@@ -133,12 +117,12 @@ TEST_F(ListerProgram, WrongArgumentsAndUnopenableFilesSayWhyOnStandardError) {
 
 TEST_F(ListerProgram, APrinterFileThatNamesTheInputIsRefusedBeforeThePrompt) {
   writeSolo("solo.nrn");
-  const std::string before = slurp(dir / "solo.nrn");
+  const std::string before = contents(dir / "solo.nrn");
   const Result r = run("solo.nrn", "</dev/null", (dir / "." / "solo.nrn").string());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("would overwrite"), std::string::npos) << r.err;
-  EXPECT_EQ(slurp(dir / "solo.nrn"), before);
+  EXPECT_EQ(contents(dir / "solo.nrn"), before);
 }
 
 TEST_F(ListerProgram, ADamagedFileGetsOneLineAndNoPrompt) {

@@ -2,13 +2,17 @@
 #include <string>
 #include <vector>
 
-#include "../files/scratch_dir.h"
 #include "menu_fixture.h"
 #include "simulator/files/environment_file.h"
 #include "simulator/files/neuron_file.h"
+#include "tests/support/scratch_dir.h"
 
 namespace bug {
 namespace {
+
+using test::fileBytes;
+using test::ScratchDir;
+using test::writeBytes;
 
 class FileCommandTest : public MenuTest {
  protected:

@@ -9,19 +9,15 @@
 
 #include "menu_fixture.h"
 #include "platform/keys.h"
+#include "tests/support/scratch_dir.h"
 
 namespace bug {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RecordingFailure : MenuTest {
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "recording-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    session->recordingPath = dir.string();
-  }
-  void TearDown() override { fs::remove_all(dir); }
+struct RecordingFailure : MenuTest, test::ScratchDir {
+  void SetUp() override { session->recordingPath = dir.string(); }
   // S, F1, Enter (runs until the recording fails), Esc, Q.
   void runRecording() {
     backend.typeText("s");
@@ -32,7 +28,6 @@ struct RecordingFailure : MenuTest {
     backend.typeText("q");
     runMainMenu(*session);
   }
-  fs::path dir;
 };
 
 // The file-size limit stops the second group of frames part-way, as a disk

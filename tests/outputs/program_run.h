@@ -3,53 +3,29 @@
 // command, and the files the folder holds.
 #pragma once
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace outputs {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-inline std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeText(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using Result = bug::test::ProgramResult;
+using bug::test::contents;
+using bug::test::writeText;
 
 // A folder of its own for each test, removed afterwards.
-struct Scratch {
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "outputs-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
+struct Scratch : bug::test::ScratchDir {
   // Runs command in the folder (standard input from /dev/null); its output
   // and errors are kept apart from the folder's files.
   Result run(const std::string& command) const {
     const fs::path out = dir.string() + ".out", err = dir.string() + ".err";
-    const std::string line = "cd '" + dir.string() + "' && (" + command + ") </dev/null >'" +
-                             out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(line.c_str());
-    Result result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(out), contents(err)};
+    const Result result =
+        bug::test::runCommand("cd '" + dir.string() + "' && (" + command + ")", out, err);
     fs::remove(out);
     fs::remove(err);
     return result;
@@ -63,7 +39,6 @@ struct Scratch {
     }
     return names;
   }
-  fs::path dir;
 };
 
 // The programs, built beside the tests.

@@ -2,13 +2,9 @@
 // same files and seed.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,25 +15,19 @@
 #include "simulator/files/environment_file.h"
 #include "simulator/files/neuron_file.h"
 #include "simulator/run/simulate.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace bug {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> fileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::fileBytes;
 
-class BugrunScreen : public ::testing::Test {
+class BugrunScreen : public ::testing::Test, public test::ScratchDir {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("bugrun_screen_" + std::to_string(getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     scenes::buildFeatureNetwork(*sim);
     scenes::buildArena(*sim);
     test::setVariablePlot(*sim, 0, "PL1", kVariableV, 50);
@@ -49,19 +39,13 @@ class BugrunScreen : public ::testing::Test {
         "");
     seedRandom(sim->random, 5);
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   int bugrun(const std::string& arguments) {
     const std::string command = std::string(BUGRUN_PATH) + " " + (dir / "walker.nrn").string() +
-                                " " + (dir / "arena.env").string() + " --seed 5 " + arguments +
-                                " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                                " " + (dir / "arena.env").string() + " --seed 5 " + arguments;
+    return test::runCommand(command, dir / "out", dir / "err").status;
   }
-  std::string errors() {
-    const auto bytes = fileBytes(dir / "err");
-    return {bytes.begin(), bytes.end()};
-  }
+  std::string errors() { return test::contents(dir / "err"); }
   // The simulator's run: an Iext line when one is given, F1 when recording,
   // then 100 Space presses (200 ticks), Esc.
   void simulateInProcess(bool record, const std::string& iextLine = "") {
@@ -73,7 +57,6 @@ class BugrunScreen : public ::testing::Test {
     ASSERT_EQ(simulate(*h.platform, *sim, screenSettings, dir.string()), 0);
   }
 
-  fs::path dir;
   test::Headless h;
   std::unique_ptr<Trial> sim = test::makeTrial();
   ScreenSettings screenSettings;

@@ -4,59 +4,38 @@
 // that two databases compare as their contents.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/spawn_program.h"
 
 namespace sweeptest {
 
 namespace fs = std::filesystem;
 
-inline std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using Result = bug::test::ProgramResult;
+using bug::test::contents;
+using bug::test::writeText;
 
-inline void writeText(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-struct Scratch {
+// A scratch folder holding the example walker's files.
+struct Scratch : bug::test::ScratchDir {
   Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "bugsweep-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
     for (const char* name : {"walker.nrn", "walker.env"}) {
       fs::copy_file(fs::path(EXAMPLES_BUILD_DIR) / name, dir / name);
     }
   }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
-  std::string file(const std::string& name) const { return (dir / name).string(); }
   std::string write(const std::string& name, const std::string& text) const {
     writeText(dir / name, text);
     return file(name);
   }
-  fs::path dir;
-};
-
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
 };
 
 // Starts program with the arguments, its output and errors into files;
@@ -65,28 +44,13 @@ inline pid_t start(const std::string& program, const std::vector<std::string>& a
                    const std::string& out, const std::string& err) {
   std::vector<std::string> words = {program};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
-  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const int failed = bug::test::spawnProgram(words, out, err, pid);
   EXPECT_EQ(failed, 0) << program;
   return pid;
 }
 
-inline int waitFor(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using bug::test::waitFor;
 
 inline Result run(const std::string& program, const std::vector<std::string>& arguments) {
   const std::string out = fs::temp_directory_path() / ("bugsweep-out-" + std::to_string(getpid()));

@@ -1,7 +1,6 @@
 // bugrun --video beside the run's other outputs: one frame per 8 ticks, the
 // last one showing the run's last screen, as the screenshot does.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
@@ -14,22 +13,18 @@
 #include "scenes/scenes.h"
 #include "simulator/files/environment_file.h"
 #include "simulator/files/neuron_file.h"
+#include "tests/support/scratch_dir.h"
 #include "video_support.h"
 
 namespace bug {
 namespace {
 
 namespace fs = std::filesystem;
-using video::test::fileText;
+using video::test::contents;
 
-class BugrunVideo : public ::testing::Test {
+class BugrunVideo : public ::testing::Test, public test::ScratchDir {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("bugrun_video_" + std::to_string(getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     auto sim = test::makeTrial();
     scenes::buildFeatureNetwork(*sim);
     scenes::buildArena(*sim);
@@ -40,13 +35,11 @@ class BugrunVideo : public ::testing::Test {
         writeEnvironmentFile((dir / "arena.env").string(), sim->world, sim->settings.graphSpecs),
         "");
   }
-  void TearDown() override { fs::remove_all(dir); }
   int bugrun(const std::string& arguments) {
     return video::test::run(std::string(BUGRUN_PATH) + " " + (dir / "bug.nrn").string() + " " +
                                 (dir / "arena.env").string() + " --seed 5 " + arguments,
                             dir);
   }
-  fs::path dir;
 };
 
 // The screenshot as palette indices.
@@ -73,9 +66,9 @@ TEST_F(BugrunVideo, AFramePerEightTicksEndingOnTheLastScreenBesideTheOtherOutput
                    (dir / "run.csv").string() + " --record " + (dir / "run.sav").string() +
                    " --screenshot " + (dir / "end.png").string()),
             0)
-      << fileText(dir / "err");
-  EXPECT_EQ(fileText(dir / "err"), "");
-  EXPECT_EQ(fileText(dir / "out").rfind("ticks=203 ", 0), 0u);
+      << contents(dir / "err");
+  EXPECT_EQ(contents(dir / "err"), "");
+  EXPECT_EQ(contents(dir / "out").rfind("ticks=203 ", 0), 0u);
 
   auto info = video::test::probe(video, dir);
   // 25 frames of 8 ticks and one for the last 3 ticks.
@@ -88,7 +81,7 @@ TEST_F(BugrunVideo, AFramePerEightTicksEndingOnTheLastScreenBesideTheOtherOutput
   // The other outputs as without --video: 50 recorded frames, a CSV row per
   // tick and the header.
   EXPECT_EQ(fs::file_size(dir / "run.sav"), 125u + 50u * 86u);
-  const std::string csv = fileText(dir / "run.csv");
+  const std::string csv = contents(dir / "run.csv");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 205);
 }
 
@@ -96,7 +89,7 @@ TEST_F(BugrunVideo, ABadVideoPathEndsBeforeTheRunAndLeavesNothing) {
   EXPECT_EQ(bugrun("--ticks 20 --video " + (dir / "none" / "run.webm").string() + " --csv " +
                    (dir / "run.csv").string()),
             1);
-  const std::string message = fileText(dir / "err");
+  const std::string message = contents(dir / "err");
   EXPECT_EQ(message, "bugrun: Cannot write " + (dir / "none" / "run.webm").string() +
                          ": No such file or directory\n");
   EXPECT_FALSE(fs::exists(dir / "run.csv"));

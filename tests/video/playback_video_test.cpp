@@ -17,7 +17,7 @@ namespace playback {
 namespace {
 
 namespace fs = std::filesystem;
-using video::test::fileText;
+using video::test::contents;
 using video::test::run;
 
 constexpr int kFrames = 120;
@@ -31,7 +31,7 @@ class PlaybackVideo : public ::testing::Test {
   int playback(const std::string& arguments) {
     return run(std::string(PLAYBACK_PATH) + " " + arguments, scratch.dir);
   }
-  std::string errors() { return fileText(scratch.dir / "err"); }
+  std::string errors() { return contents(scratch.dir / "err"); }
   // The headless screen after n frames were shown.
   std::unique_ptr<platform::Frame> screenAfter(int n) {
     test::Session session(recording);
@@ -71,7 +71,7 @@ TEST_P(PlaybackVideoKinds, HoldsEverySecondFrameDoubledAt25PerSecondAndShowsTheS
   ASSERT_EQ(playback(recording + " --video " + out.string()), 0) << errors();
   // Standard error is not a terminal: no progress bar.
   EXPECT_EQ(errors(), "");
-  EXPECT_EQ(fileText(scratch.dir / "out"), "");
+  EXPECT_EQ(contents(scratch.dir / "out"), "");
 
   auto info = video::test::probe(out, scratch.dir);
   EXPECT_EQ(info["codec_name"], c.codec);
@@ -121,7 +121,7 @@ TEST_F(PlaybackVideo, ABadOutputGivesOneLineAndLeavesNothing) {
   fs::copy_file(recording, scratch.dir / "ns1.mp4");
   EXPECT_EQ(playback(scratch.path("ns1.mp4") + " --video " + scratch.path("ns1.mp4")), 1);
   EXPECT_NE(errors().find("would overwrite the input"), std::string::npos) << errors();
-  EXPECT_EQ(fileText(scratch.dir / "ns1.mp4"), fileText(recording));
+  EXPECT_EQ(contents(scratch.dir / "ns1.mp4"), contents(recording));
   fs::remove(scratch.dir / "ns1.mp4");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.argument);
@@ -148,14 +148,14 @@ TEST_F(PlaybackVideo, AMissingEncoderGivesOneLineAndKeepsTheEarlierFile) {
         << message;
     EXPECT_EQ(message.find('\n'), std::string::npos);
     EXPECT_EQ(otherFiles(), std::vector<std::string>{"run.mp4"});
-    EXPECT_EQ(fileText(path), "old");
+    EXPECT_EQ(contents(path), "old");
   }
 }
 
 TEST_F(PlaybackVideo, ARecordingThatCannotBePlayedGivesItsMessageAndNoVideo) {
   test::writeBytes(scratch.path("short.sav"), {0x55, 0x6F, 0x01, 0x00});
   EXPECT_EQ(playback(scratch.path("short.sav") + " --video " + scratch.path("run.mp4")), 1);
-  EXPECT_EQ(fileText(scratch.dir / "out"), "File too short\n");
+  EXPECT_EQ(contents(scratch.dir / "out"), "File too short\n");
   EXPECT_FALSE(fs::exists(scratch.path("run.mp4")));
 }
 
@@ -168,7 +168,7 @@ TEST_F(PlaybackVideo, TheProgressBarGoesToATerminal) {
                 scratch.dir),
             0)
       << errors();
-  const std::string shown = fileText(scratch.dir / "out");
+  const std::string shown = contents(scratch.dir / "out");
   EXPECT_NE(shown.find(out + " [" + std::string(30, '#') + "] 100% 60/60"), std::string::npos)
       << shown;
   EXPECT_TRUE(fs::exists(out));

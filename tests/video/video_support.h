@@ -3,36 +3,27 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/frame.h"
+#include "tests/support/program_run.h"
 
 namespace video::test {
 
 namespace fs = std::filesystem;
 
-inline std::string fileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using bug::test::contents;
 
 // Runs the command line (made of the tests' own paths) with standard output
 // and standard error to files in dir; returns the exit status.
 inline int run(const std::string& command, const fs::path& dir) {
-  const std::string line =
-      command + " >" + (dir / "out").string() + " 2>" + (dir / "err").string() + " </dev/null";
-  const int status = std::system(line.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return bug::test::runCommand(command, dir / "out", dir / "err").status;
 }
 
 // The stream's properties as ffprobe gives them ("width", "nb_read_frames",
@@ -46,8 +37,8 @@ inline std::map<std::string, std::string> probe(const fs::path& video, const fs:
                              "nb_read_frames:format=duration -of default=noprint_wrappers=1 " +
                              video.string(),
                          dir);
-  EXPECT_EQ(status, 0) << fileText(dir / "err");
-  std::string text = fileText(dir / "out");
+  EXPECT_EQ(status, 0) << contents(dir / "err");
+  std::string text = contents(dir / "out");
   size_t start = 0;
   bool formatSeen = false;
   while (start < text.size()) {
@@ -75,8 +66,8 @@ inline std::vector<uint8_t> decodeFrame(const fs::path& video, int n, const fs::
               std::to_string(n) + ")' -vsync passthrough -frames:v 1 -f rawvideo -pix_fmt rgb24 " +
               raw.string(),
           dir);
-  EXPECT_EQ(status, 0) << fileText(dir / "err");
-  const std::string bytes = fileText(raw);
+  EXPECT_EQ(status, 0) << contents(dir / "err");
+  const std::string bytes = contents(raw);
   return {bytes.begin(), bytes.end()};
 }
 

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,34 +10,21 @@
 #include "simulator/core/trial.h"
 #include "simulator/files/environment_file.h"
 #include "simulator/files/neuron_file.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace bug {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Result = test::ProgramResult;
+using test::contents;
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-struct BugrunFixture : ::testing::Test {
-  fs::path dir;
+struct BugrunFixture : ::testing::Test, test::ScratchDir {
   std::string network, environment;
 
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("bugrun_test_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
     network = (dir / "walker.nrn").string();
     environment = (dir / "arena.env").string();
     Trial sim;
@@ -50,14 +35,10 @@ struct BugrunFixture : ::testing::Test {
     ASSERT_EQ(writeNeuronFile(network, sim.network), "");
     ASSERT_EQ(writeEnvironmentFile(environment, sim.world, sim.settings.graphSpecs), "");
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   Result run(const std::string& arguments) {
-    fs::path out = dir / "stdout", err = dir / "stderr";
-    std::string command =
-        std::string(BUGRUN_PATH) + " " + arguments + " >" + out.string() + " 2>" + err.string();
-    int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+    return test::runCommand(std::string(BUGRUN_PATH) + " " + arguments, dir / "stdout",
+                            dir / "stderr");
   }
   std::string files() const { return network + " " + environment; }
 };
@@ -82,7 +63,7 @@ TEST_F(BugrunFixture, RunsTheSameTrajectoryAsTheCoreAndWritesTheCsv) {
   EXPECT_EQ(r.out, expected);
   EXPECT_EQ(r.err, "");
 
-  std::istringstream lines(slurp(csv));
+  std::istringstream lines(contents(csv));
   std::string header, line;
   std::getline(lines, header);
   EXPECT_EQ(header.rfind("tick,x,y,heading,energy,footL1,footL2,footL3,footR1,footR2,footR3,"
@@ -167,7 +148,7 @@ TEST_F(BugrunFixture, IextReachesTheNamedNeuronAndHelpWorks) {
   std::string csv = (dir / "iext.csv").string();
   Result r = run(files() + " --ticks 1 --seed 1 --iext PL1=50 --csv " + csv);
   ASSERT_EQ(r.status, 0) << r.err;
-  std::string text = slurp(csv);
+  std::string text = contents(csv);
   std::string row = text.substr(text.rfind("\n1,") + 1);
   // Column 16 is I_PL1: at least the injected 50 nA on top of a few nA.
   std::stringstream fields(row);

@@ -35,6 +35,17 @@ e2e_type() { xdotool type --delay 30 -- "$1"; }
 # e2e_key KEY...: presses keys by their X names (Return, Escape, Up, F1, ...).
 e2e_key() { xdotool key --delay 30 "$@"; }
 
+# e2e_start_run NETWORK ENVIRONMENT: reads the two files (R) and starts the
+# run (S) on the simulator's menu.
+e2e_start_run() {
+  e2e_type r
+  e2e_type "$1"
+  e2e_key Return
+  e2e_type "$2"
+  e2e_key Return
+  e2e_type s
+}
+
 # e2e_final_type TEXT / e2e_final_key KEY...: the same for the keys that end
 # the program. The window may be gone before xdotool has sent the last key's
 # release, which xdotool reports as an X error; e2e_wait_exit checks the end.

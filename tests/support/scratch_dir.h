@@ -1,4 +1,4 @@
-// A fresh directory for one test, removed with everything in it afterwards.
+// A fresh folder for one test, removed with everything in it afterwards.
 #pragma once
 
 #include <cstdint>
@@ -9,25 +9,25 @@
 #include <string>
 #include <vector>
 
-namespace bug {
+namespace bug::test {
 
 struct ScratchDir {
   ScratchDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "bugtest-XXXXXX").string();
-    path = mkdtemp(pattern.data());
+    dir = mkdtemp(pattern.data());
   }
   ~ScratchDir() {
     std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
+    std::filesystem::remove_all(dir, ignored);
   }
-  std::string file(const std::string& name) const { return (path / name).string(); }
+  std::string file(const std::string& name) const { return (dir / name).string(); }
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path))
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
       names.push_back(entry.path().filename().string());
     return names;
   }
-  std::filesystem::path path;
+  std::filesystem::path dir;
 };
 
 inline std::vector<uint8_t> fileBytes(const std::string& path) {
@@ -41,4 +41,4 @@ inline void writeBytes(const std::string& path, const std::vector<uint8_t>& byte
             static_cast<std::streamsize>(bytes.size()));
 }
 
-}  // namespace bug
+}  // namespace bug::test
