@@ -121,6 +121,12 @@ std::string readExperimentOptions(CLI::App& app, ExperimentOptions& options, Com
 }
 
 std::string checkExperimentFiles(const CommandLine& line, const ExperimentOptions& options) {
+  const std::string& protocol = options.protocolPath;
+  for (const auto& [option, path] : outputFiles(line)) {
+    if (!protocol.empty() && platform::sameFile(path, protocol)) {
+      return std::string(option) + " " + path + " would overwrite the input " + protocol;
+    }
+  }
   const std::string& metrics = options.metricsPath;
   if (metrics == "-" && line.csvPath == "-") {
     return "--csv and --metrics cannot both go to standard output";

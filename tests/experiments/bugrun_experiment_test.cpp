@@ -80,6 +80,20 @@ TEST_F(BugrunExperiment, AProtocolRunsAsTheSameChangesGivenAsOptions) {
                            ":14: lift: the window @4-6 ends after the run, which lasts 3 s\n");
 }
 
+TEST_F(BugrunExperiment, NoOutputOverwritesTheProtocol) {
+  const std::string protocol =
+      "network = \"walker.nrn\"\nenvironment = \"walker.env\"\nseconds = 1\n";
+  write("trial.toml", protocol);
+  const std::string path = (dir / "trial.toml").string();
+  for (const char* option : {"--csv", "--record", "--screenshot", "--metrics"}) {
+    const Result r = run("--protocol " + path + " " + option + " " + path);
+    EXPECT_EQ(r.status, 1) << option;
+    EXPECT_EQ(r.err, "bugrun: " + std::string(option) + " " + path + " would overwrite the input " +
+                         path + "\n");
+  }
+  EXPECT_EQ(contents(dir / "trial.toml"), protocol);
+}
+
 TEST_F(BugrunExperiment, TheExampleProtocolRunsBesideItsFiles) {
   const Result r =
       run("--protocol " + (fs::path(EXAMPLES_BUILD_DIR) / "walker_protocol.toml").string() +
